@@ -9,13 +9,15 @@
 // no record. All arithmetic on positions is single precision.
 //
 // Every block is checked and every write computed before the first byte is written, so a
-// description or target that fails anywhere leaves the executable as it was.
+// description or target that fails anywhere leaves the executable as it was. Before that first
+// byte, the executable's original is kept as <executable>.bak (executable_backup.h).
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "formats/block_description.h"
 #include "formats/code_table.h"
+#include "formats/executable_backup.h"
 #include "formats/format_handlers.h"
 #include "formats/utf8.h"
 #include "platform/error.h"
@@ -65,6 +67,8 @@ class TPatchPlan {
     PutU32(bytes, value);
     Write(block, position, bytes, sizeof bytes);
   }
+
+  bool Empty() const { return writes_.empty(); }
 
   void Apply() {
     for (const TWrite& write : writes_) {
@@ -180,6 +184,8 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
       plan.Write(block, block.Offset, mapped, block.Size);
     }
   });
+  if (plan.Empty()) return firstLine;
+  KeepOriginalExecutable(exe);
   plan.Apply();
   return firstLine;
 }
