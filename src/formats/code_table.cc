@@ -10,18 +10,22 @@ bool IsTableFilePath(const std::string& path) {
   return SameText(ExtractExt(path), ".tbl");
 }
 
-TCodeTable TCodeTable::ForInsertion(const std::string& path) {
-  TCodeTable table;
+std::string ReadBinaryCodeTable(const std::string& path) {
   const std::string data = ReadWholeFile(path);
-  if (IsTableFilePath(path)) {
-    table.table_.emplace(path, data);
-    return table;
-  }
   if (data.size() < kCodeTableSize) {
     throw Error("The code table " + path + " holds " + std::to_string(data.size()) +
                 " bytes; it needs 256");
   }
-  table.binary_ = data.substr(0, kCodeTableSize);
+  return data.substr(0, kCodeTableSize);
+}
+
+TCodeTable TCodeTable::ForInsertion(const std::string& path) {
+  TCodeTable table;
+  if (IsTableFilePath(path)) {
+    table.table_.emplace(path, ReadWholeFile(path));
+  } else {
+    table.binary_ = ReadBinaryCodeTable(path);
+  }
   return table;
 }
 

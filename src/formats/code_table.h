@@ -19,6 +19,10 @@ namespace skerrow {
 // The path names a table file.
 bool IsTableFilePath(const std::string& path);
 
+// The first 256 bytes of the binary table at path ("Cannot open file %s"; "The code table %s
+// holds N bytes; it needs 256").
+std::string ReadBinaryCodeTable(const std::string& path);
+
 class TCodeTable {
  public:
   // For insertion: the table at path, whichever kind it is ("Cannot open file %s"; a binary
