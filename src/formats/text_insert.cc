@@ -11,6 +11,7 @@
 // Every block is checked and every write computed before the first byte is written, so a
 // description or target that fails anywhere leaves the executable as it was. Before that first
 // byte, the executable's original is kept as <executable>.bak (executable_backup.h).
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -186,6 +187,11 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   });
   if (plan.Empty()) return firstLine;
   KeepOriginalExecutable(exe);
+  const std::string backup = AbsolutePath(BackupPath(exe.Path()));
+  if (std::find(state.ExecutableBackups.begin(), state.ExecutableBackups.end(), backup) ==
+      state.ExecutableBackups.end()) {
+    state.ExecutableBackups.push_back(backup);
+  }
   plan.Apply();
   return firstLine;
 }

@@ -72,12 +72,17 @@ TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {
   EXPECT_EQ(ReadFile(In("game.exe.bak")), kOriginal);
   EXPECT_EQ(InFolder(),
             (std::vector<std::string>{"codes.bin", "game.exe", "game.exe.bak", "menu.trc"}));
+  // The run's report learns where the copy is, once (absolute, as the Source path made it).
+  EXPECT_EQ(state_.ExecutableBackups,
+            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
 }
 
 TEST_F(ExecutableBackupTest, CopyThatIsThereIsKept) {
   WriteFile(In("game.exe.bak"), "the user's own copy");
   EXPECT_EQ(Insert("AB"), "(no error)");
   EXPECT_EQ(ReadFile(In("game.exe.bak")), "the user's own copy");
+  EXPECT_EQ(state_.ExecutableBackups,
+            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
 }
 
 TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
@@ -93,6 +98,7 @@ TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
   EXPECT_EQ(Insert("AB"), "(no error)");
   EXPECT_EQ(ReadFile(In("game.exe")), kOriginal);
   EXPECT_FALSE(testing::Exists(In("game.exe.bak")));
+  EXPECT_TRUE(state_.ExecutableBackups.empty());
 }
 
 TEST_F(ExecutableBackupTest, NoPatchWithoutTheCopy) {
