@@ -1,0 +1,83 @@
+#include "win32/folder_chooser.h"
+
+#include <shlobj.h>
+
+namespace skerrow {
+
+namespace {
+
+// The browser's path field: its one edit control.
+HWND FindPathField(HWND dialog) {
+  HWND field = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM found) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (lstrcmpiW(name, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&field));
+  return field;
+}
+
+std::wstring PathOf(PCIDLIST_ABSOLUTE item) {
+  wchar_t path[MAX_PATH * 4] = {};
+  if (item == nullptr || !SHGetPathFromIDListEx(item, path, MAX_PATH * 4, GPFIDL_DEFAULT)) {
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
+
+void TFolderChooser::ShowPath(HWND dialog, const std::wstring& path) const {
+  if (HWND field = FindPathField(dialog)) SetWindowTextW(field, path.c_str());
+}
+
+int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
+  auto* self = reinterpret_cast<TFolderChooser*>(data);
+  switch (message) {
+    case BFFM_INITIALIZED: {
+      SetWindowTextW(dialog, self->title_.c_str());
+      const DWORD attributes = GetFileAttributesW(self->folder_.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(self->folder_.c_str()));
+      }
+      // The field holds the whole path, also of a folder that does not exist (yet).
+      self->ShowPath(dialog, self->folder_);
+      break;
+    }
+    case BFFM_SELCHANGED: {
+      const std::wstring path = PathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam));
+      if (!path.empty()) self->ShowPath(dialog, path);
+      break;
+    }
+    case BFFM_VALIDATEFAILEDW:
+      // The field names no existing folder: that text is the answer, and the browser closes.
+      self->folder_ = reinterpret_cast<const wchar_t*>(lParam);
+      self->typed_ = true;
+      return 0;
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool TFolderChooser::Execute() {
+  typed_ = false;
+  BROWSEINFOW info = {};
+  info.hwndOwner = owner_;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
+  info.lpfn = &TFolderChooser::Callback;
+  info.lParam = reinterpret_cast<LPARAM>(this);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (chosen == nullptr) return typed_;
+  folder_ = PathOf(chosen);
+  CoTaskMemFree(chosen);
+  return true;
+}
+
+}  // namespace skerrow
