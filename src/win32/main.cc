@@ -27,8 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     }
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
-    MessageBoxW(nullptr,
-                skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())).c_str(),
+    MessageBoxW(nullptr, skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())).c_str(),
                 skerrow::Widen(skerrow::TMainForm::kTitle).c_str(), MB_OK | MB_ICONERROR);
   }
   if (SUCCEEDED(com)) CoUninitialize();

@@ -29,7 +29,7 @@ constexpr int kResultsTop = kListTop + kListHeight;
 constexpr int kGroupHeight = 66;
 constexpr int kGroupTop = TMainForm::kClientHeight - kGroupHeight;
 constexpr int kResultsHeight = kGroupTop - kResultsTop;  // 183
-constexpr int kMessageMaxWidth = 490;                      // long status texts stop short of the buttons
+constexpr int kMessageMaxWidth = 490;  // long status texts stop short of the buttons
 
 struct TPlace {
   int Id;
@@ -67,8 +67,7 @@ struct TToolCommand {
 };
 constexpr TToolCommand kToolCommands[] = {
     {TWin32Window::kIdAddLog, &TMainForm::BAddLog, &TMainForm::BAddLogClick, L"Add files..."},
-    {TWin32Window::kIdSaveList, &TMainForm::BSaveList, &TMainForm::BSaveListClick,
-     L"Save list..."},
+    {TWin32Window::kIdSaveList, &TMainForm::BSaveList, &TMainForm::BSaveListClick, L"Save list..."},
     {TWin32Window::kIdRemLog, &TMainForm::BRemLog, &TMainForm::BRemLogClick, L"Remove"},
     {TWin32Window::kIdClearAll, &TMainForm::BClearAll, &TMainForm::BClearAllClick, L"Clear all"},
     {TWin32Window::kIdProcess, &TMainForm::BProcess, &TMainForm::BProcessClick, L"Process..."},
@@ -114,7 +113,8 @@ UINT SystemDpi() {
 
 std::wstring WindowText(HWND control) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -130,7 +130,7 @@ std::string PaneToModel(const std::wstring& pane) {
       text += pane[i];
     }
   }
-  return Narrow(text);
+  return NarrowText(text);
 }
 
 std::wstring ModelToPane(const std::string& model) {
@@ -153,9 +153,9 @@ TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
     window_class.lpfnWndProc = &TWin32Window::WindowProc;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(SKERROW_ICON));
-    window_class.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(SKERROW_ICON), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(SKERROW_ICON),
+                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                         GetSystemMetrics(SM_CYSMICON), 0));
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
@@ -164,18 +164,17 @@ TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
   if (!registered) throw Error("Cannot register the window class");
 
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS |
-                                                          ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+                                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   static const HMODULE rich_edit = LoadLibraryW(L"Msftedit.dll");
   if (rich_edit == nullptr) throw Error("Cannot load Msftedit.dll");
 
   toolkit_.Attach(this);
   // A fixed frame with a close box only.
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName,
-                            Widen(TMainForm::kTitle).c_str(),
-                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                            CW_USEDEFAULT, CW_USEDEFAULT, TMainForm::kClientWidth,
-                            TMainForm::kClientHeight, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(
+      WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName, Widen(TMainForm::kTitle).c_str(),
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+      TMainForm::kClientWidth, TMainForm::kClientHeight, nullptr, nullptr, instance, this);
   if (window_ == nullptr) {
     toolkit_.Attach(nullptr);
     throw Error("Cannot create the window");
@@ -239,8 +238,7 @@ void TWin32Window::CreateControls() {
   make(0, L"BUTTON", L" Process ", BS_GROUPBOX, kIdGroupBox);
   make(0, L"STATIC", nullptr, SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdCurrentMessage);
   make(0, L"STATIC", nullptr, SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdExtracted);
-  make(0, L"BUTTON", Widen(form_.SaveLog.Caption).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
-       kIdSaveLog);
+  make(0, L"BUTTON", Widen(form_.SaveLog.Caption).c_str(), WS_TABSTOP | BS_PUSHBUTTON, kIdSaveLog);
   make(0, L"BUTTON", Widen(form_.Stop.Caption).c_str(), WS_TABSTOP | BS_PUSHBUTTON, kIdStop);
   make(0, PROGRESS_CLASSW, nullptr, 0, kIdProgress);
   make(0, PROGRESS_CLASSW, nullptr, 0, kIdTotal);
@@ -248,12 +246,12 @@ void TWin32Window::CreateControls() {
 }
 
 void TWin32Window::CreateToolBar() {
-  tool_bar_ = CreateWindowExW(
-      0, TOOLBARCLASSNAMEW, nullptr,
-      WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE |
-          CCS_NOPARENTALIGN,
-      0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolBar)),
-      GetModuleHandleW(nullptr), nullptr);
+  tool_bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                              WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                  CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
+                              0, 0, 0, 0, window_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolBar)),
+                              GetModuleHandleW(nullptr), nullptr);
   SendMessageW(tool_bar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   std::vector<TBBUTTON> buttons;
   for (const auto& command : kToolCommands) {
@@ -265,15 +263,14 @@ void TWin32Window::CreateToolBar() {
     button.iString = -1;
     buttons.push_back(button);
   }
-  SendMessageW(tool_bar_, TB_ADDBUTTONSW, buttons.size(),
-               reinterpret_cast<LPARAM>(buttons.data()));
+  SendMessageW(tool_bar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
 }
 
 // One tooltip for the input list, showing the whole path of the item under the mouse.
 void TWin32Window::CreateToolTips() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   TTTOOLINFOW tool = {};
   tool.cbSize = sizeof(tool);
@@ -287,12 +284,14 @@ void TWin32Window::CreateToolTips() {
 // The tool images at the size nearest the scale: 16 pixels at 100%, 24 at 150%, 32 at 200%.
 void TWin32Window::LoadToolImages() {
   const int size = dpi_ < 132 ? 16 : dpi_ < 180 ? 24 : 32;
-  const int normal = size == 16 ? SKERROW_TOOLS_16 : size == 24 ? SKERROW_TOOLS_24 : SKERROW_TOOLS_32;
+  const int normal = size == 16   ? SKERROW_TOOLS_16
+                     : size == 24 ? SKERROW_TOOLS_24
+                                  : SKERROW_TOOLS_32;
   const int disabled = normal + 1;
   const auto load = [size](int resource) {
     HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, kToolImageCount, 0);
-    HANDLE bitmap = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource),
-                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    HANDLE bitmap = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP,
+                               0, 0, LR_CREATEDIBSECTION);
     if (bitmap != nullptr) {
       ImageList_Add(list, static_cast<HBITMAP>(bitmap), nullptr);
       DeleteObject(bitmap);
@@ -362,10 +361,10 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-LRESULT CALLBACK TWin32Window::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK TWin32Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self =
+        static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
@@ -519,7 +518,7 @@ void TWin32Window::DropFiles(HDROP drop) {
   for (UINT i = 0; i < count; ++i) {
     std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-    files.push_back(Narrow(path));
+    files.push_back(NarrowText(path));
   }
   DragFinish(drop);
   form_.Invoke([this, &files] { form_.AddDroppedFiles(files); });
@@ -529,7 +528,8 @@ void TWin32Window::DropFiles(HDROP drop) {
 void TWin32Window::ListSelectionChanged() {
   if (syncing_) return;
   HWND list = Control(kIdLogList);
-  const int count = std::min(form_.LogList.Count(), static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)));
+  const int count =
+      std::min(form_.LogList.Count(), static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)));
   for (int row = 0; row < count; ++row) {
     form_.LogList.Select(row, SendMessageW(list, LB_GETSEL, row, 0) > 0);
   }
@@ -551,10 +551,10 @@ void TWin32Window::DrawListItem(const DRAWITEMSTRUCT& item) const {
   }
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  std::wstring text(static_cast<size_t>(SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0)) + 1,
-                    L'\0');
-  text.resize(static_cast<size_t>(SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
-                                               reinterpret_cast<LPARAM>(text.data()))));
+  std::wstring text(
+      static_cast<size_t>(SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()))));
   RECT box = item.rcItem;
   box.left += Scale(2);
   box.right -= Scale(2);
@@ -579,7 +579,8 @@ void TWin32Window::SyncFromModels() {
   if (window_ == nullptr) return;
   syncing_ = true;
   for (const auto& command : kToolCommands) {
-    SendMessageW(tool_bar_, TB_ENABLEBUTTON, command.Id, MAKELPARAM((form_.*command.Model).Enabled, 0));
+    SendMessageW(tool_bar_, TB_ENABLEBUTTON, command.Id,
+                 MAKELPARAM((form_.*command.Model).Enabled, 0));
   }
   SyncList();
   if (form_.Results.Text != shown_results_) {
@@ -588,8 +589,8 @@ void TWin32Window::SyncFromModels() {
   }
   SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kMessageMaxWidth);
   SyncLabel(kIdExtracted, form_.Extracted.Caption, 0);
-  for (const auto& [id, enabled] : {std::pair{kIdStop, form_.Stop.Enabled},
-                                    std::pair{kIdSaveLog, form_.SaveLog.Enabled}}) {
+  for (const auto& [id, enabled] :
+       {std::pair{kIdStop, form_.Stop.Enabled}, std::pair{kIdSaveLog, form_.SaveLog.Enabled}}) {
     HWND button = Control(id);
     // A button that loses its enabled state gives the keyboard focus to the results pane.
     if (!enabled && GetFocus() == button) SetFocus(Control(kIdResults));

@@ -64,8 +64,8 @@ class TWin32Window {
 
   // The tooltip text of a control or tool button, or empty.
   static const wchar_t* ToolTipText(int id);
-  // The list item whose whole path the list's tooltip shows (the item under the mouse).
-  int ToolTipItem() const { return tooltip_item_; }
+  // The input list's tooltip, which shows the whole path of the item under the mouse.
+  HWND ListToolTip() const { return tooltip_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,13 +1,15 @@
-// Texts cross the Win32 edge as UTF-16; inside, texts and paths are UTF-8 bytes (the program's
-// manifest makes UTF-8 the process code page, so the core's byte paths reach every name).
+// Texts the window shows: the core's UTF-8 bytes as UTF-16 for the controls. Paths coming back
+// from the controls go the other way with NarrowText.
 #pragma once
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
+
 namespace skerrow {
 
+// utf8 for showing: a text that is not UTF-8 (a project list's line in another encoding) is
+// still shown, its undecodable bytes as U+FFFD.
 std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
-std::string Narrow(const wchar_t* utf16);
 
 }  // namespace skerrow

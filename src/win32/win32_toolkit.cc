@@ -39,13 +39,13 @@ std::vector<std::string> TWin32Toolkit::ChosenFiles(const wchar_t* buffer) {
   }
   std::vector<std::string> files;
   if (parts.size() == 1) {
-    files.push_back(Narrow(parts.front()));
+    files.push_back(NarrowText(parts.front()));
     return files;
   }
   const std::wstring& folder = parts.front();
   const bool root = !folder.empty() && folder.back() == L'\\';  // "C:\" ends in its separator
   for (size_t i = 1; i < parts.size(); ++i) {
-    files.push_back(Narrow(root ? folder + parts[i] : folder + L'\\' + parts[i]));
+    files.push_back(NarrowText(root ? folder + parts[i] : folder + L'\\' + parts[i]));
   }
   return files;
 }
@@ -96,12 +96,11 @@ bool TWin32Toolkit::BrowseForFolder(const std::string& title, std::string& folde
   SyncWindow();
   TFolderChooser chooser(Owner(), Widen(title), Widen(folder));
   if (!RunFolderChooser(chooser)) return false;
-  folder = Narrow(chooser.Folder());
+  folder = NarrowText(chooser.Folder());
   return true;
 }
 
-int TWin32Toolkit::RunMessageBox(const std::wstring& title, const std::wstring& text,
-                                 UINT style) {
+int TWin32Toolkit::RunMessageBox(const std::wstring& title, const std::wstring& text, UINT style) {
   return MessageBoxW(Owner(), text.c_str(), title.c_str(), style);
 }
 
