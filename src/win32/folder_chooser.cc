@@ -41,23 +41,28 @@ int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, 
   switch (message) {
     case BFFM_INITIALIZED: {
       SetWindowTextW(dialog, self->title_.c_str());
-      const DWORD attributes = GetFileAttributesW(self->folder_.c_str());
+      const std::wstring field = self->field_;
+      const DWORD attributes = GetFileAttributesW(self->shown_.c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
-                     reinterpret_cast<LPARAM>(self->folder_.c_str()));
+                     reinterpret_cast<LPARAM>(self->shown_.c_str()));
       }
-      // The field holds the whole path, also of a folder that does not exist (yet).
-      self->ShowPath(dialog, self->folder_);
+      // The field holds what it was given, also a folder that does not exist (yet).
+      self->field_ = field;
+      self->ShowPath(dialog, field);
       break;
     }
     case BFFM_SELCHANGED: {
       const std::wstring path = PathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam));
-      if (!path.empty()) self->ShowPath(dialog, path);
+      if (path.empty()) break;
+      self->shown_ = path;
+      self->field_ = path;
+      self->ShowPath(dialog, path);
       break;
     }
     case BFFM_VALIDATEFAILEDW:
       // The field names no existing folder: that text is the answer, and the browser closes.
-      self->folder_ = reinterpret_cast<const wchar_t*>(lParam);
+      self->field_ = reinterpret_cast<const wchar_t*>(lParam);
       self->typed_ = true;
       return 0;
     default:
@@ -75,7 +80,9 @@ bool TFolderChooser::Execute() {
   info.lParam = reinterpret_cast<LPARAM>(this);
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
   if (chosen == nullptr) return typed_;
-  folder_ = PathOf(chosen);
+  // The field named an existing folder: the browser returns it as a full path.
+  field_ = PathOf(chosen);
+  if (!field_.empty()) shown_ = field_;
   CoTaskMemFree(chosen);
   return true;
 }

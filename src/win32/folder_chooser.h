@@ -13,13 +13,18 @@ namespace skerrow {
 
 class TFolderChooser {
  public:
-  TFolderChooser(HWND owner, std::wstring title, std::wstring folder)
-      : owner_(owner), title_(std::move(title)), folder_(std::move(folder)) {}
+  // Opens with field in the path field and the tree showing shown.
+  TFolderChooser(HWND owner, std::wstring title, std::wstring field, std::wstring shown)
+      : owner_(owner),
+        title_(std::move(title)),
+        field_(std::move(field)),
+        shown_(std::move(shown)) {}
 
   const std::wstring& Title() const { return title_; }
-  // The folder it opens at, and after a confirmation the text of its path field.
-  const std::wstring& Folder() const { return folder_; }
-  void SetFolder(std::wstring folder) { folder_ = std::move(folder); }
+  // The text of the path field, and the folder the tree shows (its selected folder).
+  const std::wstring& Field() const { return field_; }
+  const std::wstring& Shown() const { return shown_; }
+  void SetField(std::wstring field) { field_ = std::move(field); }
 
   // Shows the chooser; true when the user confirmed it.
   bool Execute();
@@ -30,7 +35,8 @@ class TFolderChooser {
 
   HWND owner_;
   std::wstring title_;
-  std::wstring folder_;
+  std::wstring field_;
+  std::wstring shown_;
   bool typed_ = false;  // the field named no existing folder, and its text was taken
 };
 

@@ -1,6 +1,7 @@
 #include "win32/win32_toolkit.h"
 
 #include "app/main_form.h"
+#include "platform/paths.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
@@ -61,6 +62,8 @@ bool TWin32Toolkit::ExecuteDialog(TFileDialog& dialog) {
   const std::wstring filters = FilterText(dialog.Filters);
   // "*" asks for no particular extension.
   const std::wstring defaultExt = dialog.DefaultExt == "*" ? L"" : Widen(dialog.DefaultExt);
+  const std::wstring initialDir =
+      Widen(dialog.InitialDir.empty() ? GetCurrentDir() : dialog.InitialDir);
   std::vector<wchar_t> buffer(kFileBufferSize, L'\0');
 
   OPENFILENAMEW ofn = {};
@@ -70,6 +73,7 @@ bool TWin32Toolkit::ExecuteDialog(TFileDialog& dialog) {
   ofn.nFilterIndex = static_cast<DWORD>(dialog.FilterIndex);
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = initialDir.c_str();
   ofn.lpstrTitle = title.c_str();
   ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
@@ -92,11 +96,12 @@ bool TWin32Toolkit::RunFolderChooser(TFolderChooser& chooser) {
   return chooser.Execute();
 }
 
-bool TWin32Toolkit::BrowseForFolder(const std::string& title, std::string& folder) {
+bool TWin32Toolkit::BrowseForFolder(const std::string& title, TFolderChoice& choice) {
   SyncWindow();
-  TFolderChooser chooser(Owner(), Widen(title), Widen(folder));
+  TFolderChooser chooser(Owner(), Widen(title), Widen(choice.Field), Widen(choice.Shown));
   if (!RunFolderChooser(chooser)) return false;
-  folder = NarrowText(chooser.Folder());
+  choice.Field = NarrowText(chooser.Field());
+  choice.Shown = NarrowText(chooser.Shown());
   return true;
 }
 

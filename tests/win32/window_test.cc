@@ -89,12 +89,12 @@ class TAnsweringToolkit : public TWin32Toolkit {
 
   bool RunFolderChooser(TFolderChooser& chooser) override {
     ChooserTitles.push_back(chooser.Title());
-    FoldersOffered.push_back(chooser.Folder());
+    FoldersOffered.push_back(chooser.Field());
     if (FolderAnswers.empty() || !FolderAnswers.front()) {
       if (!FolderAnswers.empty()) FolderAnswers.pop_front();
       return false;
     }
-    chooser.SetFolder(*FolderAnswers.front());
+    chooser.SetField(*FolderAnswers.front());
     FolderAnswers.pop_front();
     return true;
   }
@@ -505,13 +505,17 @@ TEST_F(WindowTest, ARoundTripThroughTheWindowRestoresThePackages) {
   ClickTool(TWin32Window::kIdAddLog);
   EXPECT_EQ(ListItems(), (std::vector<std::wstring>{W(packages[0]), W(packages[1])}));
 
-  // Process into a folder typed into the chooser, created after a Yes.
+  // Process into a folder typed into the chooser by a relative name, created after a Yes: it
+  // is taken against the folder the chooser shows, the working folder at the first run.
+  fs::current_path(dir_);
   const std::string work = Path("work");
-  toolkit_.FolderAnswers.push_back(W(work));
+  toolkit_.FolderAnswers.push_back(L"work");
   toolkit_.YesNoAnswers.push_back(IDYES);
   ClickTool(TWin32Window::kIdProcess);
   ASSERT_EQ(toolkit_.ChooserTitles.size(), 1u);
   EXPECT_EQ(toolkit_.ChooserTitles[0], L"Select Directory");
+  EXPECT_EQ(toolkit_.FoldersOffered[0], W(dir_.string()));
+  EXPECT_EQ(Form().State.OutputDir, work);
   ASSERT_EQ(toolkit_.Boxes.size(), 2u);
   EXPECT_EQ(toolkit_.Boxes[0].Text, L"The specified directory does not exist. Create it?");
   EXPECT_EQ(toolkit_.Boxes[1].Title, L"Process status:");
