@@ -1,5 +1,6 @@
 #include "win32/folder_chooser.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 namespace skerrow {
@@ -41,6 +42,7 @@ int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, 
   switch (message) {
     case BFFM_INITIALIZED: {
       SetWindowTextW(dialog, self->title_.c_str());
+      SetWindowSubclass(dialog, &TFolderChooser::DialogProc, 1, reinterpret_cast<DWORD_PTR>(self));
       const std::wstring field = self->field_;
       const DWORD attributes = GetFileAttributesW(self->shown_.c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -63,7 +65,7 @@ int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, 
     case BFFM_VALIDATEFAILEDW:
       // The field names no existing folder: that text is the answer, and the browser closes.
       self->field_ = reinterpret_cast<const wchar_t*>(lParam);
-      self->typed_ = true;
+      self->confirmed_ = true;
       return 0;
     default:
       break;
@@ -71,18 +73,38 @@ int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, 
   return 0;
 }
 
+// OK (or Enter) takes the path field's text as it stands, typed or not: browsers differ in
+// whether they validate it, and a relative name is resolved later against the folder shown.
+LRESULT CALLBACK TFolderChooser::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<TFolderChooser*>(data);
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    if (HWND field = FindPathField(dialog)) {
+      std::wstring text(static_cast<size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+      text.resize(
+          static_cast<size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+      self->field_ = text;
+      self->confirmed_ = true;
+    }
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(dialog, &TFolderChooser::DialogProc, 1);
+  }
+  return DefSubclassProc(dialog, message, wParam, lParam);
+}
+
 bool TFolderChooser::Execute() {
-  typed_ = false;
+  confirmed_ = false;
   BROWSEINFOW info = {};
   info.hwndOwner = owner_;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
   info.lpfn = &TFolderChooser::Callback;
   info.lParam = reinterpret_cast<LPARAM>(this);
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
-  if (chosen == nullptr) return typed_;
-  // The field named an existing folder: the browser returns it as a full path.
-  field_ = PathOf(chosen);
-  if (!field_.empty()) shown_ = field_;
+  if (chosen == nullptr) return confirmed_;
+  if (!confirmed_) {  // no path field was found: the browser's choice is the answer
+    field_ = PathOf(chosen);
+    if (!field_.empty()) shown_ = field_;
+  }
   CoTaskMemFree(chosen);
   return true;
 }

@@ -31,13 +31,15 @@ class TFolderChooser {
 
  private:
   static int CALLBACK Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
+  static LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data);
   void ShowPath(HWND dialog, const std::wstring& path) const;
 
   HWND owner_;
   std::wstring title_;
   std::wstring field_;
   std::wstring shown_;
-  bool typed_ = false;  // the field named no existing folder, and its text was taken
+  bool confirmed_ = false;  // OK took the path field's text
 };
 
 }  // namespace skerrow
