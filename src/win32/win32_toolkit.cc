@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
+#include "win32/message_box.h"
 #include "win32/wide_text.h"
 
 namespace skerrow {
@@ -106,7 +107,7 @@ bool TWin32Toolkit::BrowseForFolder(const std::string& title, TFolderChoice& cho
 }
 
 int TWin32Toolkit::RunMessageBox(const std::wstring& title, const std::wstring& text, UINT style) {
-  return MessageBoxW(Owner(), text.c_str(), title.c_str(), style);
+  return ShowMessageBox(Owner(), title, text, style);
 }
 
 bool TWin32Toolkit::AskYesNo(const std::string& title, const std::string& text) {
