@@ -1,7 +1,6 @@
 #include "win32/win32_toolkit.h"
 
 #include "app/main_form.h"
-#include "platform/paths.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
@@ -13,6 +12,13 @@ namespace {
 
 // Room for many chosen files: the buffer holds their names one after another.
 constexpr size_t kFileBufferSize = 64 * 1024;
+
+// The process's working folder, where a dialog with no folder of its own opens.
+std::wstring WorkingFolder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  return folder;
+}
 
 }  // namespace
 
@@ -64,7 +70,7 @@ bool TWin32Toolkit::ExecuteDialog(TFileDialog& dialog) {
   // "*" asks for no particular extension.
   const std::wstring defaultExt = dialog.DefaultExt == "*" ? L"" : Widen(dialog.DefaultExt);
   const std::wstring initialDir =
-      Widen(dialog.InitialDir.empty() ? GetCurrentDir() : dialog.InitialDir);
+      dialog.InitialDir.empty() ? WorkingFolder() : Widen(dialog.InitialDir);
   std::vector<wchar_t> buffer(kFileBufferSize, L'\0');
 
   OPENFILENAMEW ofn = {};
