@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "win32/main_window.h"
+#include "win32/message_box.h"
 #include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 
@@ -27,8 +28,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     }
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
-    MessageBoxW(nullptr, skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())).c_str(),
-                skerrow::Widen(skerrow::TMainForm::kTitle).c_str(), MB_OK | MB_ICONERROR);
+    skerrow::ShowMessageBox(nullptr, skerrow::Widen(skerrow::TMainForm::kTitle),
+                            skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())),
+                            MB_OK | MB_ICONERROR);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return 0;

@@ -1,9 +1,9 @@
 #include "win32/win32_toolkit.h"
 
 #include "app/main_form.h"
-#include "platform/paths.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
+#include "win32/message_box.h"
 #include "win32/wide_text.h"
 
 namespace skerrow {
@@ -12,6 +12,13 @@ namespace {
 
 // Room for many chosen files: the buffer holds their names one after another.
 constexpr size_t kFileBufferSize = 64 * 1024;
+
+// The process's working folder, where a dialog with no folder of its own opens.
+std::wstring WorkingFolder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  return folder;
+}
 
 }  // namespace
 
@@ -63,7 +70,7 @@ bool TWin32Toolkit::ExecuteDialog(TFileDialog& dialog) {
   // "*" asks for no particular extension.
   const std::wstring defaultExt = dialog.DefaultExt == "*" ? L"" : Widen(dialog.DefaultExt);
   const std::wstring initialDir =
-      Widen(dialog.InitialDir.empty() ? GetCurrentDir() : dialog.InitialDir);
+      dialog.InitialDir.empty() ? WorkingFolder() : Widen(dialog.InitialDir);
   std::vector<wchar_t> buffer(kFileBufferSize, L'\0');
 
   OPENFILENAMEW ofn = {};
@@ -106,7 +113,7 @@ bool TWin32Toolkit::BrowseForFolder(const std::string& title, TFolderChoice& cho
 }
 
 int TWin32Toolkit::RunMessageBox(const std::wstring& title, const std::wstring& text, UINT style) {
-  return MessageBoxW(Owner(), text.c_str(), title.c_str(), style);
+  return ShowMessageBox(Owner(), title, text, style);
 }
 
 bool TWin32Toolkit::AskYesNo(const std::string& title, const std::string& text) {

@@ -19,6 +19,7 @@
 #include "support/package_builder.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
+#include "win32/message_box.h"
 #include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 
@@ -141,6 +142,13 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
   return static_cast<HDROP>(memory);
 }
 
+// A destroyed main window leaves WM_QUIT behind, which would end the next modal loop at once.
+void DropQuitMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,6 +162,7 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
+    DropQuitMessages();
     fs::current_path(saved_cwd_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -536,6 +545,27 @@ TEST_F(WindowTest, ARoundTripThroughTheWindowRestoresThePackages) {
   EXPECT_EQ(toolkit_.Boxes[2].Text, L"Operation complete!");
   EXPECT_EQ(ReadBytes(fs::path(out) / "menu.dat"), originals[0]);
   EXPECT_EQ(ReadBytes(fs::path(out) / "sounds.dat"), originals[1]);
+}
+
+// The box runs its own modal loop: a timer inside it measures the box and closes it.
+TEST(MessageBoxTest, IsWideEnoughForItsTitle) {
+  static const std::wstring title = L"Process status: a title far longer than its text";
+  static int width = 0;
+  static int needed = 0;
+  DropQuitMessages();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", title.c_str());
+    if (box == nullptr || width != 0) return;
+    RECT frame;
+    GetWindowRect(box, &frame);
+    width = frame.right - frame.left;
+    needed = TitleBarWidth(box, title);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ShowMessageBox(nullptr, title, L"Done.", MB_OK | MB_ICONINFORMATION), IDOK);
+  KillTimer(nullptr, timer);
+  EXPECT_GT(needed, 0);
+  EXPECT_GE(width, needed);
 }
 
 }  // namespace
