@@ -60,6 +60,14 @@ void MakeDirs(const std::string& path) {
   fs::create_directories(path);
 }
 
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    names.insert(item.path().filename().string());
+  }
+  return names;
+}
+
 int OpenFileCount() {
   int count = 0;
   for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++count;
