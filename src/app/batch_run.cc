@@ -2,6 +2,8 @@
 // the list's format, collects the result log and saves it after an extraction run.
 #include "app/format_table.h"
 #include "app/main_form.h"
+#include "platform/error.h"
+#include "platform/escaped_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -53,8 +55,8 @@ void TMainForm::BProcessClick() {
     Total.SetPosition(0);
   }
 
-  if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
-    State.ResultList.SaveToFile(JoinPath(State.OutputDir, "result.log"));
+  if (!State.ResultList.Empty() && WritesResultLog()) {
+    State.ResultList.SaveToFile(ResultLogPath(State.OutputDir));
   }
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,
                        TMessageIcon::kInformation);
@@ -99,12 +101,42 @@ void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {
   if (!Results.Text.empty()) SaveLog.Enabled = true;
 }
 
+// A result log holds one path a line, so a path with a line break in it can be neither
+// written into one nor read back. And an input file at the very place of the run's result log
+// would be replaced by it. Either is refused before the run writes anything.
+void TMainForm::CheckRunPaths(const std::string& folder) const {
+  const auto breaks = [](const std::string& path) {
+    return path.find_first_of("\r\n") != std::string::npos;
+  };
+  const std::string cannotCarry = " holds a line break, which a result log cannot carry";
+  if (breaks(folder)) throw Error("The output folder " + EscapedText(folder) + cannotCarry);
+  for (const auto& item : LogList.Items) {
+    if (breaks(item)) throw Error("The input file " + EscapedText(item) + cannotCarry);
+  }
+  if (!WritesResultLog()) return;
+  const std::string log = ResultLogPath(folder);
+  for (const auto& item : LogList.Items) {
+    if (SameFile(item, log)) {
+      throw Error("The result log " + log + " would replace the input file " + item);
+    }
+  }
+}
+
+bool TMainForm::WritesResultLog() const {
+  return CurrentFormat != kFormatLog && CurrentFormat != kFormatList;
+}
+
+std::string TMainForm::ResultLogPath(const std::string& folder) {
+  return JoinPath(folder, "result.log");
+}
+
 // The folder chooser: a folder that does not exist is created, with its parents, once the
-// user agrees; declining returns to the chooser.
+// user agrees; declining returns to the chooser. The run's paths are checked first.
 bool TMainForm::SelectOutputFolder(std::string& folder) {
   for (;;) {
     std::string field = folder;
     if (!toolkit_.BrowseForFolder("Select Directory", field)) return false;
+    CheckRunPaths(field);
     if (!IsDirectory(field)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;

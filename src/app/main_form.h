@@ -109,6 +109,9 @@ class TMainForm : private THandlerHost {
 
   void AddChosenFiles();
   bool SelectOutputFolder(std::string& folder);
+  void CheckRunPaths(const std::string& folder) const;
+  bool WritesResultLog() const;
+  static std::string ResultLogPath(const std::string& folder);
   void EnableListCommands(bool enabled);
   void RunFiles();
   void ReplaySourceLine(int& line, const std::string& source);
