@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/main_form.h"
+#include "platform/pending_registry.h"
 
 namespace skerrow {
 
@@ -15,8 +16,14 @@ namespace {
 
 std::atomic<int> g_interrupts{0};
 
-void OnInterrupt(int) {
-  if (g_interrupts.fetch_add(1) >= 1) ::_exit(130);
+// The first Ctrl-C presses Stop; the second ends the program, as SIGTERM and SIGHUP do, without
+// leaving a temporary file behind.
+void OnInterrupt(int signal) {
+  if (g_interrupts.fetch_add(1) >= 1) EndBySignal(signal);
+}
+
+void OnEndingSignal(int signal) {
+  EndBySignal(signal);
 }
 
 }  // namespace
@@ -34,6 +41,8 @@ void THeadlessToolkit::InstallInterruptHandler() {
   action.sa_flags = SA_RESTART;  // a read or open in progress goes on; the run stops after it
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnEndingSignal;
+  for (const int signal : {SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 bool THeadlessToolkit::ExecuteDialog(TFileDialog& dialog) {

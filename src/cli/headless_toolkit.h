@@ -19,7 +19,8 @@ class THeadlessToolkit : public TToolkit {
   void Attach(TMainForm* form) { form_ = form; }
   bool ErrorShown() const { return error_shown_; }
 
-  // Makes the first SIGINT press Stop and a second one end the program at once.
+  // Makes the first SIGINT press Stop; a second one, SIGTERM or SIGHUP end the program at once,
+  // removing the pending files first.
   static void InstallInterruptHandler();
 
   bool ExecuteDialog(TFileDialog& dialog) override;
