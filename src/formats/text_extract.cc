@@ -6,17 +6,19 @@
 //   Value=<text or letters>   Value 0.0=<%f>  ... Value 0.5=<%f>, six lines per record
 //   [End of Block#0]          [End of Block#1]
 //
-// Both files are gathered in memory and written only after the last block, so a failing block
-// leaves neither half-written.
+// Both files are written as the blocks are read, each beside its final path, and renamed over
+// it only after the last block: a failing block leaves neither touched, and memory stays the
+// same small amount however long the blocks are.
 #include <bit>
 #include <cstring>
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
 #include "platform/file_stream.h"
+#include "platform/line_writer.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
-#include "platform/text_lines.h"
+#include "platform/pending_file.h"
 
 namespace skerrow {
 
@@ -24,22 +26,21 @@ namespace {
 
 // One letter per record. Each record is read 28 bytes from its start, whatever B is, and a
 // remainder shorter than B counts as one more record; bytes past the executable read as zero.
-std::string ReadGlyphBlock(TFileStream& exe, const TBlock& block, TStringList& values) {
-  std::string letters;
-  values.Add("[" + block.Section() + "]");
+void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& text, TLineWriter& values) {
+  values.Line("[" + block.Section() + "]");
   uint64_t k = 0;
   for (uint64_t consumed = 0; consumed < block.Size; consumed += block.BlockSize, ++k) {
     unsigned char record[kGlyphRecordRead] = {};
     exe.Seek(static_cast<int64_t>(block.Offset + k * block.BlockSize));
     exe.Read(record, sizeof record);
-    letters += static_cast<char>(LetterCode(GetU32(record)));
+    text.Write(static_cast<char>(LetterCode(GetU32(record))));
     for (int i = 0; i < 6; ++i) {
       const float value = std::bit_cast<float>(GetU32(record + 4 + 4 * i));
-      values.Add("Value " + std::to_string(k) + "." + std::to_string(i) + "=" + FormatFloat(value));
+      values.Line("Value " + std::to_string(k) + "." + std::to_string(i) + "=" +
+                  FormatFloat(value));
     }
   }
-  values.Add("[End of " + block.Section() + "]");
-  return letters;
+  values.Line("[End of " + block.Section() + "]");
 }
 
 // The bytes before the first zero byte of the Size read; where the executable ends first,
@@ -63,24 +64,27 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
   const int64_t exe_size = exe.Size();
 
-  TStringList text_lines;
-  TStringList value_lines;
-  WalkBlocks(description, [&](const TBlock& block) {
-    std::string text;
-    if (block.IsGlyph()) {
-      CheckGlyphBlockInside(block, exe_size);
-      text = ReadGlyphBlock(exe, block, value_lines);
-    } else if (block.IsText()) {
-      text = ReadTextBlock(exe, block);
-    }
-    text_lines.Add("[" + block.Section() + "]");
-    text_lines.Add("Value=" + text);
-    text_lines.Add("[End of " + block.Section() + "]");
-  });
-
-  text_lines.SaveToFile(
+  TPendingFile text_file(
       JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
-  value_lines.SaveToFile(JoinPath(state.OutputDir, "Vals.txt"));
+  TPendingFile values_file(JoinPath(state.OutputDir, "Vals.txt"));
+  TLineWriter text(text_file.Stream());
+  TLineWriter values(values_file.Stream());
+  WalkBlocks(description, [&](const TBlock& block) {
+    if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
+    text.Line("[" + block.Section() + "]");
+    text.Write("Value=");
+    if (block.IsGlyph()) {
+      ReadGlyphBlock(exe, block, text, values);
+    } else if (block.IsText()) {
+      text.Write(ReadTextBlock(exe, block));
+    }
+    text.EndLine();
+    text.Line("[End of " + block.Section() + "]");
+  });
+  text.Flush();
+  values.Flush();
+  text_file.Commit();
+  values_file.Commit();
 }
 
 }  // namespace skerrow
