@@ -1,4 +1,5 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] FILE...
+//                                     --list PACKAGE...
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@ struct TBatchOptions {
   std::string OutputDir;
   int FilterPosition = 0;  // of the open dialog's filter table
   std::vector<std::string> Files;
+  bool List = false;  // print the packages' directories instead of a run
   bool Help = false;
   bool Version = false;
 };
