@@ -1,5 +1,6 @@
 // The batch run: Process asks for the output folder, hands every input file to the handler of
 // the list's format, collects the result log and saves it after an extraction run.
+#include "app/chosen_folders.h"
 #include "app/format_table.h"
 #include "app/main_form.h"
 #include "platform/error.h"
@@ -40,7 +41,7 @@ void TMainForm::BProcessClick() {
   Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
-  State.OutputDir = GetCurrentDir();
+  State.OutputDir = last_output_folder_.empty() ? GetCurrentDir() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;
 
@@ -130,22 +131,29 @@ std::string TMainForm::ResultLogPath(const std::string& folder) {
   return JoinPath(folder, "result.log");
 }
 
-// The folder chooser: a folder that does not exist is created, with its parents, once the
-// user agrees; declining returns to the chooser. The run's paths are checked first.
+// The folder chooser: it opens where the last run of this session wrote (the working folder
+// at first). A typed path is made absolute against the folder the chooser shows, "~" being
+// the home folder; a folder that does not exist is created, with its parents, once the user
+// agrees. Declining brings the chooser back as the user left it. The run's paths are checked
+// before anything is created.
 bool TMainForm::SelectOutputFolder(std::string& folder) {
+  TFolderChoice choice{folder, folder};
   for (;;) {
-    std::string field = folder;
-    if (!toolkit_.BrowseForFolder("Select Directory", field)) return false;
-    CheckRunPaths(field);
-    if (!IsDirectory(field)) {
+    if (!toolkit_.BrowseForFolder("Select Directory", choice)) return false;
+    if (choice.Field.empty()) {
+      folder.clear();
+      throw Error("Unable to create directory");
+    }
+    const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
+    CheckRunPaths(chosen);
+    if (!IsDirectory(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;
       }
-      folder = field;
-      ForceDirectories(field);  // a failure shows when a handler writes into the folder
-      return true;
+      ForceDirectories(chosen);  // a failure shows when a handler writes into the folder
     }
-    folder = field;
+    folder = chosen;
+    last_output_folder_ = chosen;
     return true;
   }
 }

@@ -1,8 +1,7 @@
 #include "platform/pending_registry.h"
 
-#include <unistd.h>
-
 #include <atomic>
+#include <cstdlib>
 
 namespace skerrow {
 
@@ -30,13 +29,13 @@ void UnregisterPendingPath(int slot) {
 
 void RemoveRegisteredPaths() {
   for (auto& slot : g_slots) {
-    if (const char* path = slot.load()) ::unlink(path);
+    if (const char* path = slot.load()) RemovePathNow(path);
   }
 }
 
 void EndBySignal(int signal) {
   RemoveRegisteredPaths();
-  ::_exit(128 + signal);
+  std::_Exit(128 + signal);
 }
 
 }  // namespace skerrow

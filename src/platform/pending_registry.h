@@ -23,6 +23,10 @@ void UnregisterPendingPath(int slot);
 // Removes the file at every registered path. Async-signal-safe.
 void RemoveRegisteredPaths();
 
+// Removes the file at path with one call of the system, nothing allocated; failures ignored.
+// Async-signal-safe on POSIX. (One for each platform.)
+void RemovePathNow(const char* path);
+
 // For a handler of a signal that ends the program: removes the registered paths, then ends
 // the process at once with the shell's code for that signal, 128 + signal. Async-signal-safe.
 [[noreturn]] void EndBySignal(int signal);
