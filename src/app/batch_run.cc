@@ -41,6 +41,7 @@ void TMainForm::BProcessClick() {
   Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
+  State.ExecutableBackups.clear();
   State.OutputDir = last_output_folder_.empty() ? GetCurrentDir() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;

@@ -9,6 +9,7 @@ namespace skerrow {
 const char* const kBatchUsage =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
+    "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
     "Process into the output folder DIR (created with its parents when missing).\n"
@@ -25,6 +26,9 @@ const char* const kBatchUsage =
     "  --list     print the directory of each package, one entry a line, tab-separated:\n"
     "             index, entry file name of an extraction, stored name, size, offset,\n"
     "             Reserved; writes nothing\n"
+    "  --make-table CODETABLE  print the table file (.tbl) that says what the binary code\n"
+    "             table CODETABLE says, its bytes read as Windows-1252 text; a code that\n"
+    "             several characters map to keeps one of them, and stderr names the others\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -65,8 +69,9 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Version = true;
     } else if (arg == "--list") {
       options.List = true;
-    } else if (arg == "--out" || arg == "--kind" || arg.rfind("--out=", 0) == 0 ||
-               arg.rfind("--kind=", 0) == 0) {
+    } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
+               arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
+               arg.rfind("--make-table=", 0) == 0) {
       std::string value;
       const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
@@ -77,7 +82,11 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         return {std::nullopt, arg + " needs a value"};
       }
       // A second value would silently replace the first: a command line never drops one.
-      if (arg.rfind("--out", 0) == 0) {
+      if (arg.rfind("--make-table", 0) == 0) {
+        if (!options.MakeTable.empty()) return {std::nullopt, "--make-table is given twice"};
+        if (value.empty()) return {std::nullopt, "--make-table needs a code table"};
+        options.MakeTable = value;
+      } else if (arg.rfind("--out", 0) == 0) {
         if (out_given) return {std::nullopt, "--out is given twice"};
         if (value.empty()) return {std::nullopt, "--out needs a folder"};
         options.OutputDir = value;
@@ -96,8 +105,16 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
   }
   if (options.Help || options.Version) return {options, ""};
   if (options.List) {
-    if (out_given || kind_given) return {std::nullopt, "--list writes nothing: no --out or --kind"};
+    if (out_given || kind_given || !options.MakeTable.empty()) {
+      return {std::nullopt, "--list writes nothing: no --out, --kind or --make-table"};
+    }
     if (options.Files.empty()) return {std::nullopt, "no packages to list"};
+    return {options, ""};
+  }
+  if (!options.MakeTable.empty()) {
+    if (out_given || options.FilterPosition != 0 || !options.Files.empty()) {
+      return {std::nullopt, "--make-table takes one code table and nothing else"};
+    }
     return {options, ""};
   }
   if (!out_given) return {std::nullopt, "no output folder: give --out DIR"};

@@ -1,5 +1,6 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] FILE...
 //                                     --list PACKAGE...
+//                                     --make-table CODETABLE
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ struct TBatchOptions {
   bool List = false;  // print the packages' directories instead of a run
   bool Help = false;
   bool Version = false;
+  std::string MakeTable;  // the binary code table to write the table file of
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.

@@ -5,6 +5,7 @@
 #include "cli/batch_options.h"
 #include "cli/console.h"
 #include "cli/headless_toolkit.h"
+#include "cli/make_table.h"
 #include "cli/package_listing.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.List) return ListPackages(options.Files);
+  if (!options.MakeTable.empty()) return WriteTableFileOf(options.MakeTable, std::cout, std::cerr);
 
   // The dialogs hand over full paths.
   std::vector<std::string> files;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/handler_host.h"
 #include "ini/section_file.h"
@@ -23,6 +24,10 @@ struct TProcessState {
   // Entry files written by the package extractions of the current batch run, so a later
   // package never replaces one of them. The batch run empties it at its start.
   std::unordered_set<std::string> WrittenEntryPaths;
+  // Where text insertion keeps the original of each executable it wrote into in the current
+  // batch run (<executable>.bak, made now or before), as absolute paths, for the run's report.
+  // The batch run empties it at its start.
+  std::vector<std::string> ExecutableBackups;
   THandlerHost* Host = nullptr;
 };
 

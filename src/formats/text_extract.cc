@@ -6,13 +6,18 @@
 //   Value=<text or letters>   Value 0.0=<%f>  ... Value 0.5=<%f>, six lines per record
 //   [End of Block#0]          [End of Block#1]
 //
+// With a table file as CodeTable, the texts are decoded through it and the block text file is
+// UTF-8 (code_table.h); with any other code table they are the game's codes as they stand.
+//
 // Both files are written as the blocks are read, each beside its final path, and renamed over
 // it only after the last block: a failing block leaves neither touched, and memory stays the
-// same small amount however long the blocks are.
+// same small amount however long the blocks are. (Only a table file's decoding takes a glyph
+// block's letters whole, as it looks at a run of codes rather than one code at a time.)
 #include <bit>
 #include <cstring>
 
 #include "formats/block_description.h"
+#include "formats/code_table.h"
 #include "formats/format_handlers.h"
 #include "platform/file_stream.h"
 #include "platform/line_writer.h"
@@ -26,14 +31,16 @@ namespace {
 
 // One letter per record. Each record is read 28 bytes from its start, whatever B is, and a
 // remainder shorter than B counts as one more record; bytes past the executable read as zero.
-void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& text, TLineWriter& values) {
+// Each letter is handed to onLetter as it is read.
+template <typename OnLetter>
+void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, OnLetter onLetter) {
   values.Line("[" + block.Section() + "]");
   uint64_t k = 0;
   for (uint64_t consumed = 0; consumed < block.Size; consumed += block.BlockSize, ++k) {
     unsigned char record[kGlyphRecordRead] = {};
     exe.Seek(static_cast<int64_t>(block.Offset + k * block.BlockSize));
     exe.Read(record, sizeof record);
-    text.Write(static_cast<char>(LetterCode(GetU32(record))));
+    onLetter(static_cast<char>(LetterCode(GetU32(record))));
     for (int i = 0; i < 6; ++i) {
       const float value = std::bit_cast<float>(GetU32(record + 4 + 4 * i));
       values.Line("Value " + std::to_string(k) + "." + std::to_string(i) + "=" +
@@ -63,6 +70,8 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   if (!described) description.SectionLines.reset();
   TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
   const int64_t exe_size = exe.Size();
+  const TCodeTable code_table =
+      TCodeTable::ForExtraction(description.ReadValue("Init", "CodeTable"));
 
   TPendingFile text_file(
       JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
@@ -73,10 +82,14 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
     if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
     text.Line("[" + block.Section() + "]");
     text.Write("Value=");
-    if (block.IsGlyph()) {
-      ReadGlyphBlock(exe, block, text, values);
+    if (block.IsGlyph() && !code_table.IsTableFile()) {
+      ReadGlyphBlock(exe, block, values, [&](char letter) { text.Write(letter); });
+    } else if (block.IsGlyph()) {
+      std::string letters;
+      ReadGlyphBlock(exe, block, values, [&](char letter) { letters += letter; });
+      text.Write(code_table.Decode(letters));
     } else if (block.IsText()) {
-      text.Write(ReadTextBlock(exe, block));
+      text.Write(code_table.Decode(ReadTextBlock(exe, block)));
     }
     text.EndLine();
     text.Line("[End of " + block.Section() + "]");
