@@ -15,7 +15,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // path() + "/" + name
+  // path() joined with name by the platform's separator
   std::string File(const std::string& name) const;
 
  private:
@@ -38,7 +38,10 @@ bool Exists(const std::string& path);
 void MakeDirs(const std::string& path);
 // The names of everything in folder (not below it).
 std::set<std::string> NamesIn(const std::string& folder);
-// How many files this process holds open: a leak check around an operation.
+// How many files this process holds open: a leak check around an operation. (On Windows, the
+// count of every handle the process holds, which serves a before-and-after comparison alike.)
 int OpenFileCount();
+// A new empty folder of its own under the system's temporary folder.
+std::string MakeScratchFolder();
 
 }  // namespace skerrow::testing
