@@ -441,6 +441,20 @@ TEST_F(WindowTest, EscapeDuringARunStopsItAfterTheFileInHand) {
   EXPECT_FALSE(IsWindowEnabled(Control(TWin32Window::kIdStop)));
 }
 
+TEST_F(WindowTest, ClosingDuringARunClosesTheWindowAfterTheRun) {
+  Drop(MakePackages({"a.dat", "b.dat"}));
+  toolkit_.FolderAnswers.push_back(W(Path("out")));
+  toolkit_.YesNoAnswers.push_back(IDYES);
+  // The close box, pressed while the run lets messages through.
+  PostMessageW(Window().Handle(), WM_CLOSE, 0, 0);
+  ClickTool(TWin32Window::kIdProcess);
+
+  ASSERT_FALSE(toolkit_.Boxes.empty());
+  EXPECT_EQ(toolkit_.Boxes.back().Title, L"Process status:");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "result.log"));
+  EXPECT_TRUE(Window().Destroyed());
+}
+
 TEST_F(WindowTest, DialogsAreSetUpAsTheFormDescribesThem) {
   toolkit_.FileAnswers.push_back(std::nullopt);
   ClickTool(TWin32Window::kIdAddLog);
