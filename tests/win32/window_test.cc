@@ -455,6 +455,19 @@ TEST_F(WindowTest, ClosingDuringARunClosesTheWindowAfterTheRun) {
   EXPECT_TRUE(Window().Destroyed());
 }
 
+TEST_F(WindowTest, ResultsPaneShowsTheReportAndTakesTyping) {
+  HWND pane = Control(TWin32Window::kIdResults);
+  Form().Results.Text = "menu.dat: 3 entries\n";
+  Window().SyncFromModels();
+  Form().Results.Text += "sounds.dat: 2 entries\n";
+  Window().SyncFromModels();
+  // Typed at the end of the pane: the model reads the pane back, lines and all.
+  const LRESULT end = SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(pane, EM_SETSEL, end, end);
+  SendMessageW(pane, WM_CHAR, L'\x00e9', 1);
+  EXPECT_EQ(Form().Results.Text, "menu.dat: 3 entries\nsounds.dat: 2 entries\n\xc3\xa9");
+}
+
 TEST_F(WindowTest, DialogsAreSetUpAsTheFormDescribesThem) {
   toolkit_.FileAnswers.push_back(std::nullopt);
   ClickTool(TWin32Window::kIdAddLog);
