@@ -496,10 +496,7 @@ void TWin32Window::SyncFromModels() {
   syncing_ = true;
   tool_bar_.Sync(form_);
   SyncList();
-  if (form_.Results.Text != shown_results_) {
-    SetWindowTextW(Control(kIdResults), ModelToPane(form_.Results.Text).c_str());
-    shown_results_ = form_.Results.Text;
-  }
+  SyncResults();
   SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kMessageMaxWidth);
   SyncLabel(kIdExtracted, form_.Extracted.Caption, 0);
   for (const auto& [id, enabled] :
@@ -537,6 +534,26 @@ void TWin32Window::SyncList() {
       SendMessageW(list, LB_GETCARETINDEX, 0, 0) != model.ItemIndex) {
     SendMessageW(list, LB_SETCARETINDEX, model.ItemIndex, FALSE);
   }
+}
+
+// Lines a run adds to the report are appended where the pane ends, and the pane scrolls to
+// them; any other change replaces the whole text.
+void TWin32Window::SyncResults() {
+  const std::string& text = form_.Results.Text;
+  if (text == shown_results_) return;
+  HWND pane = Control(kIdResults);
+  if (!shown_results_.empty() && text.starts_with(shown_results_)) {
+    GETTEXTLENGTHEX length = {GTL_NUMCHARS, 1200};  // in characters, a paragraph end as one
+    const LRESULT end =
+        SendMessageW(pane, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    SendMessageW(pane, EM_SETSEL, end, end);
+    const std::wstring added = ModelToPane(text.substr(shown_results_.size()));
+    SendMessageW(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+    SendMessageW(pane, EM_SCROLLCARET, 0, 0);
+  } else {
+    SetWindowTextW(pane, ModelToPane(text).c_str());
+  }
+  shown_results_ = text;
 }
 
 void TWin32Window::SyncLabel(int id, const std::string& caption, int maxWidth) {

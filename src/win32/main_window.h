@@ -86,6 +86,7 @@ class TWin32Window {
   LRESULT Notify(const NMHDR& header);
 
   void SyncList();
+  void SyncResults();
   void SyncLabel(int id, const std::string& caption, int maxWidth);
   void SyncBar(int id, const TProgressBar& model);
 
