@@ -81,8 +81,9 @@ TTableFile::TTableFile(const std::string& path, const std::string& text) : path_
     texts_[*code] = entry;
     line_of[*code] = number;
     codes_.emplace(entry, *code);  // a text given before keeps its first code
-    longest_ = std::max(longest_, entry.size());
+    lengths_.insert(entry.size());
   }
+  longest_ = lengths_.empty() ? 0 : *lengths_.begin();
 }
 
 TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const {
@@ -90,7 +91,8 @@ TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const
   if (rest.size() >= 4 && rest[0] == '{' && rest[3] == '}') {
     if (const std::optional<uint8_t> raw = HexByte(rest, 1)) return {*raw, 4};
   }
-  for (size_t length = std::min(longest_, rest.size()); length > 0; --length) {
+  for (const size_t length : lengths_) {
+    if (length > rest.size()) continue;
     const auto found = codes_.find(rest.substr(0, length));
     if (found != codes_.end()) return {found->second, length};
   }
