@@ -7,7 +7,7 @@
 namespace skerrow {
 
 const char* const kBatchUsage =
-    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
+    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
     "Process into the output folder DIR (created with its parents when missing).\n"
@@ -21,6 +21,8 @@ const char* const kBatchUsage =
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
     "a second Ctrl-C ends the program at once.\n"
     "\n"
+    "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
+    "             written where), then a closing line\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -57,6 +59,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Help = true;
     } else if (arg == "--version") {
       options.Version = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      options.Verbose = true;
     } else if (arg == "--out" || arg == "--kind" || arg.rfind("--out=", 0) == 0 ||
                arg.rfind("--kind=", 0) == 0) {
       std::string value;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "formats/handler_host.h"
+#include "formats/work_done.h"
 #include "ini/section_file.h"
 #include "platform/file_stream.h"
 #include "platform/text_lines.h"
@@ -23,6 +24,8 @@ struct TProcessState {
   // Entry files written by the package extractions of the current batch run, so a later
   // package never replaces one of them. The batch run empties it at its start.
   std::unordered_set<std::string> WrittenEntryPaths;
+  // What the handlers did with the input file in hand; the batch run empties it per file.
+  TWorkDone Done;
   THandlerHost* Host = nullptr;
 };
 

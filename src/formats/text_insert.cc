@@ -141,7 +141,8 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   // A missing description reads as empty; it is dropped at once, so that no later write-back
   // creates a file at a path the user never had.
   if (!described) description.SectionLines.reset();
-  TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kReadWrite);
+  const std::string exe_path = description.ReadValue("Init", "Source");
+  TFileStream exe(exe_path, TFileStream::Mode::kReadWrite);
 
   const std::string target_path = description.ReadValue("Init", "Target");
   TStringList target;
@@ -155,8 +156,10 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   }
 
   TPatchPlan plan(exe);
+  int64_t blocks = 0;
   WalkBlocks(description, [&](const TBlock& block) {
     if (!block.IsText() && !block.IsGlyph()) return;  // listed only, never written
+    ++blocks;
 
     const std::string text = BlockText(target, target_path, block);
     if (text.size() > kMaxTextLength) {
@@ -176,6 +179,7 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
     }
   });
   plan.Apply();
+  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path);
   return firstLine;
 }
 
