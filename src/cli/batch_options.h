@@ -1,4 +1,5 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...
+//                                  --make-table CODETABLE
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@ struct TBatchOptions {
   bool Verbose = false;  // the run's report to stderr
   bool Help = false;
   bool Version = false;
+  std::string MakeTable;  // the binary code table to write the table file of
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.
