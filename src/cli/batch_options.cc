@@ -7,7 +7,7 @@
 namespace skerrow {
 
 const char* const kBatchUsage =
-    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
+    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
     "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
@@ -23,6 +23,8 @@ const char* const kBatchUsage =
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
     "a second Ctrl-C, SIGTERM or SIGHUP ends the program at once, leaving no temporary file.\n"
     "\n"
+    "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
+    "             written where), then a closing line\n"
     "  --list     print the directory of each package, one entry a line, tab-separated:\n"
     "             index, entry file name of an extraction, stored name, size, offset,\n"
     "             Reserved; writes nothing\n"
@@ -67,6 +69,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Help = true;
     } else if (arg == "--version") {
       options.Version = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      options.Verbose = true;
     } else if (arg == "--list") {
       options.List = true;
     } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
@@ -105,8 +109,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
   }
   if (options.Help || options.Version) return {options, ""};
   if (options.List) {
-    if (out_given || kind_given || !options.MakeTable.empty()) {
-      return {std::nullopt, "--list writes nothing: no --out, --kind or --make-table"};
+    if (out_given || kind_given || options.Verbose || !options.MakeTable.empty()) {
+      return {std::nullopt, "--list runs nothing: no --out, --kind, --verbose or --make-table"};
     }
     if (options.Files.empty()) return {std::nullopt, "no packages to list"};
     return {options, ""};

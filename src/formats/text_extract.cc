@@ -73,12 +73,15 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   const TCodeTable code_table =
       TCodeTable::ForExtraction(description.ReadValue("Init", "CodeTable"));
 
-  TPendingFile text_file(
-      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
+  const std::string text_path =
+      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
+  TPendingFile text_file(text_path);
   TPendingFile values_file(JoinPath(state.OutputDir, "Vals.txt"));
   TLineWriter text(text_file.Stream());
   TLineWriter values(values_file.Stream());
+  int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them
   WalkBlocks(description, [&](const TBlock& block) {
+    if (block.IsText() || block.IsGlyph()) ++blocks;
     if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
     text.Line("[" + block.Section() + "]");
     text.Write("Value=");
@@ -98,6 +101,7 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   values.Flush();
   text_file.Commit();
   values_file.Commit();
+  state.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);
 }
 
 }  // namespace skerrow

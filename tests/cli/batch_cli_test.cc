@@ -42,8 +42,9 @@ TEST(BatchCli, UsageErrorsExitWithTwo) {
       {"--kind twice",
        {"--out", "o", "--kind", "log", "--kind", "dat", "a.log"},
        "--kind is given twice"},
-      {"--list with --out", {"--list", "--out", "o", "b.dat"}, "--list writes nothing"},
-      {"--list with --kind", {"--list", "--kind", "dat", "b.dat"}, "--list writes nothing"},
+      {"--list with --out", {"--list", "--out", "o", "b.dat"}, "--list runs nothing"},
+      {"--list with --kind", {"--list", "--kind", "dat", "b.dat"}, "--list runs nothing"},
+      {"--list with --verbose", {"--list", "--verbose", "b.dat"}, "--list runs nothing"},
       {"--list without packages", {"--list"}, "no packages to list"},
   };
   for (const auto& c : cases) {
