@@ -161,6 +161,21 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
             "Operation stopped: the run ended after the file in hand.\n");
 }
 
+// A package at the place of the run's result log would be replaced by it: refused before
+// anything is written.
+TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
+  TempDir dir;
+  testing::MakeDirs(dir.File("out"));
+  const std::string package = testing::BuildPackage({{"a.tga", "one"}});
+  WriteFile(dir.File("out/result.log"), package);
+  const auto result = RunBatch({"--out", "out", "--kind", "dat", "out/result.log"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "skerrow-batch: The result log " + dir.File("out/result.log") +
+                            " would replace the input file " + dir.File("out/result.log") + ".\n");
+  EXPECT_EQ(ReadFile(dir.File("out/result.log")), package);
+  EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
+}
+
 // --list prints every entry's index, entry file, stored name, size, offset and Reserved, and
 // writes nothing.
 TEST(BatchCli, ListPrintsThePackageDirectory) {
