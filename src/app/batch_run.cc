@@ -4,6 +4,7 @@
 #include "app/format_table.h"
 #include "app/main_form.h"
 #include "platform/error.h"
+#include "platform/escaped_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -37,7 +38,6 @@ class TRunGuard {
 
 void TMainForm::BProcessClick() {
   if (running_ || LogList.Count() == 0) return;
-  Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
   State.ExecutableBackups.clear();
@@ -45,39 +45,94 @@ void TMainForm::BProcessClick() {
   stop_requested_ = false;
   stopped_ = false;
 
+  // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   if (SelectOutputFolder(State.OutputDir)) {
+    const auto started = Clock();
+    Results.Text.clear();
+    report_.Start(State.OutputDir);
     SetCurrentDir(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
-    RunFiles();
+    const int done = RunFiles(started);
     CurrentMessage.Caption.clear();
     Extracted.Caption.clear();
     Progress.SetPosition(0);
     Total.SetPosition(0);
-  }
 
-  if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
-    State.ResultList.SaveToFile(JoinPath(State.OutputDir, "result.log"));
+    std::string resultLog;
+    if (!State.ResultList.Empty() && WritesResultLog()) {
+      resultLog = ResultLogPath(State.OutputDir);
+      try {
+        State.ResultList.SaveToFile(resultLog);
+      } catch (const std::exception& error) {
+        EndRunByError(done, started, std::string(), error.what());
+        throw;
+      }
+    }
+    AppendReport(report_.ClosingLine(stopped_ ? TRunReport::End::kStopped : TRunReport::End::kDone,
+                                     done, LogList.Count(), SecondsSince(started), resultLog,
+                                     std::string()));
+    if (!Results.Text.empty()) SaveLog.Enabled = true;
   }
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,
                        TMessageIcon::kInformation);
 }
 
-void TMainForm::RunFiles() {
+// Hands every file to its handler and writes its report line; returns how many files got one.
+// An error ends the run: the failed file's line and the closing line say so, the status line
+// says where the run ended, and Stop is no longer offered.
+int TMainForm::RunFiles(TClock::time_point started) {
   TRunGuard guard(running_, {&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess});
+  int done = 0;
   for (int i = 0; i < LogList.Count(); ++i) {
     const std::string item = LogList.Items[static_cast<size_t>(i)];
     State.ResultList.Add(FormatLine(FilterAt(SelectLog.FilterIndex).FormatName));
     State.ResultList.Add(SourceLine(item));
-    OnProcessFile(CurrentFormat, item);
+    State.Done.Clear();
+    replay_cut_short_ = false;
+    try {
+      OnProcessFile(CurrentFormat, item);
+    } catch (const std::exception& error) {
+      AppendReport(report_.FileLine(item, State.Done, TRunReport::End::kFailed, error.what()));
+      EndRunByError(done, started, item, error.what());
+      throw;
+    }
+    ++done;
+    AppendReport(report_.FileLine(
+        item, State.Done, replay_cut_short_ ? TRunReport::End::kStopped : TRunReport::End::kDone));
     const int n = LogList.Count();
     if (n > 0) Total.SetPosition(i * 100 / n);
     toolkit_.ProcessMessages();
     if (stop_requested_) {
-      if (i + 1 < LogList.Count()) stopped_ = true;
+      if (i + 1 < LogList.Count() || replay_cut_short_) stopped_ = true;
       break;
     }
   }
+  return done;
+}
+
+void TMainForm::EndRunByError(int done, TClock::time_point started, const std::string& file,
+                              const std::string& message) {
+  Stop.Enabled = false;
+  status_text_.clear();
+  CurrentMessage.Caption =
+      file.empty() ? "Failed: " + message : "Failed at " + FileNamePart(file) + ": " + message;
+  AppendReport(report_.ClosingLine(TRunReport::End::kFailed, done, LogList.Count(),
+                                   SecondsSince(started), std::string(),
+                                   file.empty() ? message : std::string()));
+  SaveLog.Enabled = true;
+}
+
+double TMainForm::SecondsSince(TClock::time_point started) const {
+  return std::chrono::duration<double>(Clock() - started).count();
+}
+
+void TMainForm::AppendReport(const std::string& line) {
+  // The user may have typed into the pane meanwhile: the report starts a line of its own.
+  if (!Results.Text.empty() && Results.Text.back() != '\n') Results.Text += '\n';
+  Results.Text += line;
+  Results.Text += '\n';
+  toolkit_.ReportLine(line);
 }
 
 void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {
@@ -102,10 +157,40 @@ void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {
   if (!Results.Text.empty()) SaveLog.Enabled = true;
 }
 
+// A result log holds one path a line, so a path with a line break in it can be neither
+// written into one nor read back. And an input file at the very place of the run's result log
+// would be replaced by it. Either is refused before the run writes anything.
+void TMainForm::CheckRunPaths(const std::string& folder) const {
+  const auto breaks = [](const std::string& path) {
+    return path.find_first_of("\r\n") != std::string::npos;
+  };
+  const std::string cannotCarry = " holds a line break, which a result log cannot carry";
+  if (breaks(folder)) throw Error("The output folder " + EscapedText(folder) + cannotCarry);
+  for (const auto& item : LogList.Items) {
+    if (breaks(item)) throw Error("The input file " + EscapedText(item) + cannotCarry);
+  }
+  if (!WritesResultLog()) return;
+  const std::string log = ResultLogPath(folder);
+  for (const auto& item : LogList.Items) {
+    if (SameFile(item, log)) {
+      throw Error("The result log " + log + " would replace the input file " + item);
+    }
+  }
+}
+
+bool TMainForm::WritesResultLog() const {
+  return CurrentFormat != kFormatLog && CurrentFormat != kFormatList;
+}
+
+std::string TMainForm::ResultLogPath(const std::string& folder) {
+  return JoinPath(folder, "result.log");
+}
+
 // The folder chooser: it opens where the last run of this session wrote (the working folder
 // at first). A typed path is made absolute against the folder the chooser shows, "~" being
 // the home folder; a folder that does not exist is created, with its parents, once the user
-// agrees. Declining brings the chooser back as the user left it.
+// agrees. Declining brings the chooser back as the user left it. The run's paths are checked
+// before anything is created.
 bool TMainForm::SelectOutputFolder(std::string& folder) {
   TFolderChoice choice{folder, folder};
   for (;;) {
@@ -115,6 +200,7 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
       throw Error("Unable to create directory");
     }
     const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
+    CheckRunPaths(chosen);
     if (!IsDirectory(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;

@@ -148,7 +148,8 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   // A missing description reads as empty; it is dropped at once, so that no later write-back
   // creates a file at a path the user never had.
   if (!described) description.SectionLines.reset();
-  TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kReadWrite);
+  const std::string exe_path = description.ReadValue("Init", "Source");
+  TFileStream exe(exe_path, TFileStream::Mode::kReadWrite);
 
   const std::string target_path = description.ReadValue("Init", "Target");
   TStringList target;
@@ -162,8 +163,10 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
       TCodeTable::ForInsertion(description.ReadValue("Init", "CodeTable"));
 
   TPatchPlan plan(exe);
+  int64_t blocks = 0;
   WalkBlocks(description, [&](const TBlock& block) {
     if (!block.IsText() && !block.IsGlyph()) return;  // listed only, never written
+    ++blocks;
 
     const std::string text = BlockText(target, target_path, block);
     if (!code_table.IsTableFile() && text.size() > kMaxTextLength) {
@@ -193,6 +196,7 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
     state.ExecutableBackups.push_back(backup);
   }
   plan.Apply();
+  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path, backup);
   return firstLine;
 }
 

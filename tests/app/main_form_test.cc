@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/error.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_toolkit.h"
 #include "support/temp_dir.h"
 
@@ -101,15 +104,19 @@ TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
   EXPECT_EQ(ListCommands(), kAllOn);
 }
 
-TEST_F(MainFormTest, ProjectListReplacesTheListWithItsLinesFromTheFirstFileOnly) {
+TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   const std::string first = dir.File("p.lst"), second = dir.File("q.lst");
   WriteFile(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
   WriteFile(second, "other\r\n");
   Add({"/x.log"}, kLog);
-  Add({first, second}, kLst);
+  Add({second, first}, kLst);
   EXPECT_EQ(form.CurrentFormat, 4);
-  EXPECT_EQ(form.LogList.Items, (Items{"a", "", "b"}));
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
   EXPECT_EQ(ListCommands(), kAllOn);
+
+  // A list that cannot be read adds nothing from the others.
+  Add({first, dir.File("missing.lst")}, kLst);
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
 }
 
 TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled) {
@@ -204,6 +211,32 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("no/r.txt")}, 0});
   form.Invoke(&TMainForm::SaveLogClick);
   EXPECT_EQ(toolkit.Messages.back().Icon, TMessageIcon::kError);
+  EXPECT_TRUE(form.SaveLog.Enabled);
+
+  // The dialog offers Rich Text first.
+  ASSERT_EQ(form.SaveRes.Filters.size(), 2u);
+  EXPECT_EQ(form.SaveRes.Filters[0].Text, "Rich Text Format (*.rtf)");
+  EXPECT_EQ(form.SaveRes.Filters[1].Text, "Text files (*.txt)");
+  EXPECT_EQ(form.SaveRes.DefaultExt, "rtf");
+}
+
+TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
+  const std::string path = dir.File("run1.rtf");
+  WriteFile(path, "the earlier report");
+  form.Results.Text = std::string(64 * 1024, 'x');
+  form.SaveLog.Enabled = true;
+  toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+  {
+    testing::FileSizeLimit full(4096);
+    EXPECT_FALSE(form.Invoke(&TMainForm::SaveLogClick));
+  }
+  EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
+  EXPECT_EQ(ReadFile(path), "the earlier report");
+  Items names;  // nothing is left beside it
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, Items{"run1.rtf"});
   EXPECT_TRUE(form.SaveLog.Enabled);
 }
 
