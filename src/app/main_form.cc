@@ -94,6 +94,7 @@ void TMainForm::AddChosenFiles() {
   CurrentFormat = code;
   if (code == kFormatList) {
     TStringList list;
+    project_list_ = FileNamePart(SelectLog.FileName());
     list.LoadFromFile(SelectLog.FileName());
     LogList.SetItems(std::move(list.Lines()));
   } else {
@@ -116,6 +117,26 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
   SelectLog.Files = paths;
   AddChosenFiles();
   if (LogList.Count() > 0) EnableListCommands(true);
+}
+
+std::string TMainForm::ListKindText() const {
+  const int n = LogList.Count();
+  if (n == 0) return std::string();
+  const auto counted = [n](const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  switch (CurrentFormat) {
+    case kFormatPackage:
+      return counted("package", "packages");
+    case kFormatText:
+      return counted("block description", "block descriptions");
+    case kFormatLog:
+      return counted("result log", "result logs");
+    case kFormatList:
+      return counted("result log", "result logs") + " from " + project_list_;
+    default:
+      return counted("file", "files");
+  }
 }
 
 void TMainForm::BSaveListClick() {
