@@ -93,10 +93,18 @@ void TMainForm::AddChosenFiles() {
   if (code != CurrentFormat) LogList.Clear();
   CurrentFormat = code;
   if (code == kFormatList) {
-    TStringList list;
-    project_list_ = FileNamePart(SelectLog.FileName());
-    list.LoadFromFile(SelectLog.FileName());
-    LogList.SetItems(std::move(list.Lines()));
+    // Every list chosen is read, in order: the input list becomes the logs of all of them.
+    // All are read before the input list changes, so a list that cannot be read leaves it
+    // as it was.
+    std::vector<std::string> logs;
+    project_list_.clear();
+    for (const auto& file : SelectLog.Files) {
+      project_list_ += (project_list_.empty() ? "" : ", ") + FileNamePart(file);
+      TStringList list;
+      list.LoadFromFile(file);
+      logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
+    }
+    LogList.SetItems(std::move(logs));
   } else {
     for (const auto& file : SelectLog.Files) LogList.Add(file);
   }
