@@ -7,10 +7,12 @@
 #include "platform/error.h"
 #include "platform/escaped_text.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 
 namespace skerrow {
 
-void ListPackage(const std::string& path, std::ostream& out) {
+void ListPackage(const std::string& path, std::ostream& out,
+                 std::unordered_set<std::string>& named) {
   TFileStream package(path, TFileStream::Mode::kRead);
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);
   out << "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n";
@@ -20,7 +22,11 @@ void ListPackage(const std::string& path, std::ostream& out) {
     const TEntryRecord& record = directory.Record();
     char reserved[16];
     std::snprintf(reserved, sizeof reserved, "0x%08X", record.Reserved);
-    out << i << '\t' << EscapedText(EntryFileName(i, directory.Name())) << '\t'
+    const std::string ext = EntryExtension(directory.Name());
+    // Keyed by type folder and name alone: no output folder is involved.
+    const std::string entryPath = UnwrittenEntryPath(named, EntryTypeFolder("", ext), i, ext);
+    named.insert(entryPath);
+    out << i << '\t' << EscapedText(FileNamePart(entryPath)) << '\t'
         << EscapedText(directory.Name()) << '\t' << record.DataSize << '\t' << record.DataOffset
         << '\t' << reserved << '\n';
   }

@@ -161,6 +161,21 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
             "Operation stopped: the run ended after the file in hand.\n");
 }
 
+// A package at the place of the run's result log would be replaced by it: refused before
+// anything is written.
+TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
+  TempDir dir;
+  testing::MakeDirs(dir.File("out"));
+  const std::string package = testing::BuildPackage({{"a.tga", "one"}});
+  WriteFile(dir.File("out/result.log"), package);
+  const auto result = RunBatch({"--out", "out", "--kind", "dat", "out/result.log"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "skerrow-batch: The result log " + dir.File("out/result.log") +
+                            " would replace the input file " + dir.File("out/result.log") + ".\n");
+  EXPECT_EQ(ReadFile(dir.File("out/result.log")), package);
+  EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
+}
+
 // --list prints every entry's index, entry file, stored name, size, offset and Reserved, and
 // writes nothing.
 TEST(BatchCli, ListPrintsThePackageDirectory) {
@@ -187,14 +202,23 @@ TEST(BatchCli, ListPrintsThePackageDirectory) {
   EXPECT_EQ(testing::NamesIn(dir.path()), std::set<std::string>{"p.dat"});
   EXPECT_EQ(ReadFile(dir.File("p.dat")), bytes);
 
-  // Several packages: each table under its path.
-  WriteFile(dir.File("q.dat"), testing::BuildPackage({{"x.wav", "w"}}));
-  const auto two = RunBatch({"--list", "q.dat", "q.dat"}, dir.path());
-  const std::string q =
-      "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n0\t00000000.wav"
-      "\tx.wav\t1\t" +
-      std::to_string(testing::DirectoryEnd({{"x.wav"}})) + "\t0x00000000\n";
-  EXPECT_EQ(two.Out, "q.dat:\n" + q + "\nq.dat:\n" + q);
+  // Several packages: each table under its path, with the entry files one extraction of
+  // them all gives, a clash numbered as extraction numbers it.
+  const std::vector<testing::TPackageEntry> q_entries = {{"x.wav", "w"}, {"y.tga", "t"}};
+  WriteFile(dir.File("q.dat"), testing::BuildPackage(q_entries));
+  const auto three = RunBatch({"--list", "q.dat", "q.dat", "p.dat"}, dir.path());
+  const std::string header = "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n";
+  const auto q = [&](const std::string& wav, const std::string& tga) {
+    const uint32_t end = testing::DirectoryEnd(q_entries);
+    return header + "0\t" + wav + "\tx.wav\t1\t" + std::to_string(end) + "\t0x00000000\n" + "1\t" +
+           tga + "\ty.tga\t1\t" + std::to_string(end + 1) + "\t0x00000000\n";
+  };
+  const std::string out = three.Out;
+  EXPECT_EQ(out.substr(0, out.find("\np.dat:\n")), "q.dat:\n" + q("00000000.wav", "00000001.tga") +
+                                                       "\nq.dat:\n" +
+                                                       q("00000000_2.wav", "00000001_2.tga"));
+  EXPECT_NE(out.find("\np.dat:\n" + header + "0\t00000000.tga\tgrass.tga\t"), std::string::npos)
+      << out;
 }
 
 TEST(BatchCli, ListRefusesMalformedPackagesAsExtractionDoes) {
