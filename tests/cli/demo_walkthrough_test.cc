@@ -2,8 +2,6 @@
 // skerrow-batch for both round trips.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "support/run_batch.h"
 #include "support/temp_dir.h"
 
@@ -83,8 +81,8 @@ TEST_F(DemoWalkthrough, TextGoesIntoTheExecutableAndComesBack) {
       << vals;
   EXPECT_NE(vals.find("Value 9.5=0.000000\r\n[End of Block#3]\r\n"), std::string::npos);
 
-  std::filesystem::copy_file(Demo("text/menus-edited.txt"), File("work/menus.txt"),
-                             std::filesystem::copy_options::overwrite_existing);
+  // (Written rather than copied: mingw's copy_file refuses to overwrite.)
+  WriteFile(File("work/menus.txt"), ReadFile(Demo("text/menus-edited.txt")));
   Run({"--out", "work", "work/result.log"});
   const std::string patched = ReadFile(exe_path);
   ASSERT_EQ(patched.size(), original.size());
