@@ -3,12 +3,14 @@
 
 #include "app/main_form.h"
 #include "cli/batch_options.h"
+#include "cli/console.h"
 #include "cli/headless_toolkit.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
   using namespace skerrow;
+  PrepareConsoleOutput();
   const TParsedOptions parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.Options) {
     std::cerr << "skerrow-batch: " << parsed.UsageError << "\n"
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const auto& file : options.Files) files.push_back(system.AbsolutePath(file));
   THeadlessToolkit toolkit(files, options.FilterPosition, system.AbsolutePath(options.OutputDir));
-  THeadlessToolkit::InstallInterruptHandler();
+  InstallInterruptHandler();
 
   TMainForm form(toolkit, DefaultHandlers(), system);
   toolkit.Attach(&form);
