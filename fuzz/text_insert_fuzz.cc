@@ -6,8 +6,8 @@
 // on from there (BlockSize, the end of Init, the blocks).
 //
 // Checks: only the system's own errors; the executable is the one file that may change, and
-// only in place (its size stays); an insertion that fails leaves it byte for byte; nothing is
-// created anywhere, out/ stays empty.
+// only in place (its size stays); an insertion that fails leaves it byte for byte; the one file
+// that may be created is its copy in/game.exe.bak, which holds the original; out/ stays empty.
 #include <cstdint>
 
 #include "formats/format_handlers.h"
@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.Sections.SectionLines.reset();  // the reader's write-back has a target of its own
   }
 
-  const TTree after = Snapshot(scratch.Root());
+  TTree after = Snapshot(scratch.Root());
+  if (const auto backup = after.find("in/game.exe.bak"); backup != after.end()) {
+    if (backup->second != parts[1]) Fail("the copy of the executable is not the original");
+    after.erase(backup);
+  }
   CheckOutsideOutput(before, after, {"in/game.exe"});
   const std::string patched = ReadFile(exe);
   if (patched.size() != parts[1].size()) Fail("the executable changed its size");

@@ -40,6 +40,7 @@ void TMainForm::BProcessClick() {
   Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
+  State.ExecutableBackups.clear();
   State.OutputDir =
       last_output_folder_.empty() ? State.Files->WorkingFolder() : last_output_folder_;
   stop_requested_ = false;
