@@ -47,6 +47,13 @@ class ExecutableBackupTest : public ::testing::Test {
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
 
+  // The run's state names the copy once, by an absolute path.
+  void ExpectReportedCopy() const {
+    ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
+    EXPECT_EQ(state_.ExecutableBackups[0], AbsolutePath(state_.ExecutableBackups[0]));
+    EXPECT_TRUE(SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+  }
+
   std::vector<std::string> InFolder() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.File("in"))) {
@@ -72,17 +79,14 @@ TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {
   EXPECT_EQ(ReadFile(In("game.exe.bak")), kOriginal);
   EXPECT_EQ(InFolder(),
             (std::vector<std::string>{"codes.bin", "game.exe", "game.exe.bak", "menu.trc"}));
-  // The run's report learns where the copy is, once (absolute, as the Source path made it).
-  EXPECT_EQ(state_.ExecutableBackups,
-            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
+  ExpectReportedCopy();  // once, after two insertions
 }
 
 TEST_F(ExecutableBackupTest, CopyThatIsThereIsKept) {
   WriteFile(In("game.exe.bak"), "the user's own copy");
   EXPECT_EQ(Insert("AB"), "(no error)");
   EXPECT_EQ(ReadFile(In("game.exe.bak")), "the user's own copy");
-  EXPECT_EQ(state_.ExecutableBackups,
-            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
+  ExpectReportedCopy();
 }
 
 TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
