@@ -50,8 +50,9 @@ class ExecutableBackupTest : public ::testing::Test {
   // The run's state names the copy once, by an absolute path.
   void ExpectReportedCopy() const {
     ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
-    EXPECT_EQ(state_.ExecutableBackups[0], AbsolutePath(state_.ExecutableBackups[0]));
-    EXPECT_TRUE(SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+    EXPECT_EQ(state_.ExecutableBackups[0],
+              SystemFileSystem().AbsolutePath(state_.ExecutableBackups[0]));
+    EXPECT_TRUE(SystemFileSystem().SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
   }
 
   std::vector<std::string> InFolder() const {
