@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/error.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_toolkit.h"
 #include "support/temp_dir.h"
 
@@ -204,6 +207,32 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("no/r.txt")}, 0});
   form.Invoke(&TMainForm::SaveLogClick);
   EXPECT_EQ(toolkit.Messages.back().Icon, TMessageIcon::kError);
+  EXPECT_TRUE(form.SaveLog.Enabled);
+
+  // The dialog offers Rich Text first.
+  ASSERT_EQ(form.SaveRes.Filters.size(), 2u);
+  EXPECT_EQ(form.SaveRes.Filters[0].Text, "Rich Text Format (*.rtf)");
+  EXPECT_EQ(form.SaveRes.Filters[1].Text, "Text files (*.txt)");
+  EXPECT_EQ(form.SaveRes.DefaultExt, "rtf");
+}
+
+TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
+  const std::string path = dir.File("run1.rtf");
+  WriteFile(path, "the earlier report");
+  form.Results.Text = std::string(64 * 1024, 'x');
+  form.SaveLog.Enabled = true;
+  toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+  {
+    testing::FileSizeLimit full(4096);
+    EXPECT_FALSE(form.Invoke(&TMainForm::SaveLogClick));
+  }
+  EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
+  EXPECT_EQ(ReadFile(path), "the earlier report");
+  Items names;  // nothing is left beside it
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, Items{"run1.rtf"});
   EXPECT_TRUE(form.SaveLog.Enabled);
 }
 
