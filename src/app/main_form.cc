@@ -93,9 +93,16 @@ void TMainForm::AddChosenFiles() {
   if (code != CurrentFormat) LogList.Clear();
   CurrentFormat = code;
   if (code == kFormatList) {
-    TStringList list;
-    list.LoadFromFile(*State.Files, SelectLog.FileName());
-    LogList.SetItems(std::move(list.Lines()));
+    // Every list chosen is read, in order: the input list becomes the logs of all of them.
+    // All are read before the input list changes, so a list that cannot be read leaves it
+    // as it was.
+    std::vector<std::string> logs;
+    for (const auto& file : SelectLog.Files) {
+      TStringList list;
+      list.LoadFromFile(*State.Files, file);
+      logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
+    }
+    LogList.SetItems(std::move(logs));
   } else {
     for (const auto& file : SelectLog.Files) LogList.Add(file);
   }

@@ -116,6 +116,9 @@ class TMainForm : private THandlerHost {
 
   void AddChosenFiles();
   bool SelectOutputFolder(std::string& folder);
+  void CheckRunPaths(const std::string& folder) const;
+  bool WritesResultLog() const;
+  static std::string ResultLogPath(const std::string& folder);
   void EnableListCommands(bool enabled);
   int RunFiles(TClock::time_point started);
   void EndRunByError(int done, TClock::time_point started, const std::string& file,

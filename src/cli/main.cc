@@ -6,8 +6,31 @@
 #include "cli/console.h"
 #include "cli/headless_toolkit.h"
 #include "cli/make_table.h"
+#include "cli/package_listing.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+
+namespace {
+
+constexpr int kExitStopped = 130;
+
+// --list: the directory of every package, each under its path when there are several.
+int ListPackages(const std::vector<std::string>& packages) {
+  using namespace skerrow;
+  for (size_t i = 0; i < packages.size(); ++i) {
+    try {
+      if (packages.size() > 1) std::cout << (i > 0 ? "\n" : "") << packages[i] << ":\n";
+      ListPackage(SystemFileSystem(), packages[i], std::cout);
+    } catch (const std::exception& error) {
+      std::cout.flush();
+      std::cerr << "skerrow-batch: " << TMainForm::ErrorDisplayText(error.what()) << std::endl;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace skerrow;
@@ -16,6 +39,7 @@ int main(int argc, char** argv) {
   if (!parsed.Options) {
     std::cerr << "skerrow-batch: " << parsed.UsageError << "\n"
               << "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
+              << "       skerrow-batch --list PACKAGE...\n"
               << "Try 'skerrow-batch --help' for more.\n";
     return 2;
   }
@@ -28,6 +52,7 @@ int main(int argc, char** argv) {
     std::cout << "skerrow-batch " << SKERROW_VERSION << "\n";
     return 0;
   }
+  if (options.List) return ListPackages(options.Files);
   if (!options.MakeTable.empty()) return WriteTableFileOf(options.MakeTable, std::cout, std::cerr);
 
   // The dialogs hand over full paths.
@@ -43,5 +68,8 @@ int main(int argc, char** argv) {
   form.FormCreate();
   if (form.Invoke(&TMainForm::BAddLogClick)) form.Invoke(&TMainForm::BProcessClick);
   form.FormDestroy();
-  return toolkit.ErrorShown() ? 1 : 0;
+  if (toolkit.ErrorShown()) return 1;
+  // A run that Stop ended early is not complete: `skerrow-batch ... && next-step` must not go
+  // on. 130 is what a shell reports for a command ended by Ctrl-C.
+  return form.WasStopped() ? kExitStopped : 0;
 }

@@ -7,7 +7,9 @@
 // the joined path holds a doubled separator). Since ext never holds a separator, and its
 // dot is the last one of the name, the type folder is a single plain name below OutputDir
 // (never "." or ".."; empty for a name ending in a dot, which also lands in OutputDir): a
-// name can never steer a write outside the output folder.
+// name can never steer a write outside the output folder. An extension holding a CR or an LF
+// is no extension either: the result log names every entry file on a line of its own, and a
+// line break inside one would pair the following entries with the wrong lines on replay.
 //
 // Packages extracted in one batch run never replace each other's entry files: when the
 // regular entry path was already written in this run, the entry goes to
@@ -15,6 +17,7 @@
 // this run. The result log names the file actually written.
 #include <unordered_set>
 
+#include "formats/entry_file_name.h"
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
@@ -73,7 +76,7 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   std::unordered_set<std::string> typeFolders;
   for (uint32_t i = 0; i < count; ++i) {
     directory.ReadEntry();
-    const std::string ext = ExtractExt(directory.Name());
+    const std::string ext = EntryExtension(directory.Name());
     const std::string digits = Hex8(i);
     const std::string folder = JoinPath(state.OutputDir, ext.empty() ? ext : ext.substr(1));
     // A failed creation shows up below as the entry file that cannot be created.

@@ -1,6 +1,8 @@
 // The batch run: the output folder, the dispatch, the result log, the bars and the closing box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/main_form.h"
 #include "platform/paths.h"
 #include "support/recording_handlers.h"
@@ -261,6 +263,69 @@ TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
   EXPECT_EQ(form.Results.Text.find("an earlier report"), std::string::npos);
   EXPECT_EQ(form.Results.Text.rfind("a.dat: ", 0), 0u);
   EXPECT_TRUE(form.SaveLog.Enabled);
+}
+
+// Refused runs write nothing: no folder is made, no handler runs, no result log replaces
+// anything, and the error says why.
+TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
+  const std::string out = dir.File("out");
+  testing::MakeDirs(out);
+  WriteFile(out + "/result.log", "a package named like the log");
+  testing::MakeDirs(dir.File("log"));
+  std::filesystem::create_symlink(out + "/result.log", dir.File("log/link.dat"));
+  const struct {
+    const char* name;
+    Items files;
+    int filter;
+    std::string folder;
+    std::string says;
+  } cases[] = {
+      {"LF in the folder",
+       {"a.dat"},
+       1,
+       dir.File("new\nfolder"),
+       "The output folder " + dir.File("new\\x0Afolder") +
+           " holds a line break, which a result log cannot carry."},
+      {"CR in the folder",
+       {"a.trc"},
+       2,
+       dir.File("new\rfolder"),
+       "The output folder " + dir.File("new\\x0Dfolder") +
+           " holds a line break, which a result log cannot carry."},
+      {"LF in an input file",
+       {"a.dat", "b\n.dat"},
+       1,
+       out,
+       "The input file b\\x0A.dat holds a line break, which a result log cannot carry."},
+      {"the result log itself",
+       {"a.dat", out + "/result.log"},
+       1,
+       out,
+       "The result log " + out + "/result.log would replace the input file " + out +
+           "/result.log."},
+      {"the result log by another name",
+       {dir.File("log/link.dat")},
+       1,
+       out + "/",
+       "The result log " + out + "//result.log would replace the input file " +
+           dir.File("log/link.dat") + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    handlers.Calls.clear();
+    toolkit.Messages.clear();
+    form.Invoke(&TMainForm::BClearAllClick);
+    Add(c.files, c.filter);
+    EXPECT_FALSE(Process(c.folder));
+    EXPECT_TRUE(handlers.Calls.empty());
+    EXPECT_EQ(MessageTexts(), Items{c.says});
+    EXPECT_FALSE(Exists(dir.File("new\nfolder")));
+    EXPECT_FALSE(Exists(dir.File("new\rfolder")));
+    EXPECT_EQ(Log(), "a package named like the log");
+  }
+  // A replay writes no result log, so a log of that name is a fine input there.
+  Add({out + "/result.log"}, 4);
+  EXPECT_TRUE(Process(out));
 }
 
 }  // namespace

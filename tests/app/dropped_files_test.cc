@@ -137,14 +137,14 @@ TEST(DroppedFiles, OfMixedOrUnknownKindsAreRefusedAndChangeNothing) {
   }
 }
 
-TEST(DroppedFiles, AProjectListReplacesTheListWithTheLinesOfTheFirst) {
+TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
   TempDir dir;
   testing::WriteFile(dir.File("one.lst"), "a.log\r\n\r\nb.log\r\n");
   testing::WriteFile(dir.File("two.lst"), "c.log\r\n");
   Fixture f;
   ASSERT_TRUE(f.Drop({"/g/x.dat"}));
   ASSERT_TRUE(f.Drop({dir.File("one.lst"), dir.File("two.lst")}));
-  EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log"}));
+  EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log", "c.log"}));
   EXPECT_EQ(f.form.CurrentFormat, kFormatList);
 }
 

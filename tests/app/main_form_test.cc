@@ -104,15 +104,19 @@ TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
   EXPECT_EQ(ListCommands(), kAllOn);
 }
 
-TEST_F(MainFormTest, ProjectListReplacesTheListWithItsLinesFromTheFirstFileOnly) {
+TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   const std::string first = dir.File("p.lst"), second = dir.File("q.lst");
   WriteFile(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
   WriteFile(second, "other\r\n");
   Add({"/x.log"}, kLog);
-  Add({first, second}, kLst);
+  Add({second, first}, kLst);
   EXPECT_EQ(form.CurrentFormat, 4);
-  EXPECT_EQ(form.LogList.Items, (Items{"a", "", "b"}));
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
   EXPECT_EQ(ListCommands(), kAllOn);
+
+  // A list that cannot be read adds nothing from the others.
+  Add({first, dir.File("missing.lst")}, kLst);
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
 }
 
 TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled) {

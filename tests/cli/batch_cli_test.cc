@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 
+#include "support/package_builder.h"
 #include "support/run_batch.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +38,14 @@ TEST(BatchCli, UsageErrorsExitWithTwo) {
       {"mixed kinds", {"--out", "o", "a.log", "b.dat"}, "different kinds"},
       {"unknown extension", {"--out", "o", "notes.txt"}, "cannot tell the kind"},
       {"unknown kind", {"--out", "o", "--kind", "zip", "a.log"}, "unknown kind"},
+      {"--out twice", {"--out", "o", "--out=p", "a.log"}, "--out is given twice"},
+      {"--kind twice",
+       {"--out", "o", "--kind", "log", "--kind", "dat", "a.log"},
+       "--kind is given twice"},
+      {"--list with --out", {"--list", "--out", "o", "b.dat"}, "--list runs nothing"},
+      {"--list with --kind", {"--list", "--kind", "dat", "b.dat"}, "--list runs nothing"},
+      {"--list with --verbose", {"--list", "--verbose", "b.dat"}, "--list runs nothing"},
+      {"--list without packages", {"--list"}, "no packages to list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,9 +106,16 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   EXPECT_EQ(ok.ExitCode, 0);
   EXPECT_EQ(ok.Out, "Operation complete!\n");
   EXPECT_FALSE(Exists(dir.File("out/result.log")));
+
+  // Every list named is replayed, in order: the second list's log is reached.
+  WriteFile(dir.File("second.lst"), dir.File("two.log") + "\r\n");
+  const auto both = RunBatch({"--out", "out", "list.lst", "second.lst"}, dir.path());
+  EXPECT_EQ(both.ExitCode, 1);
+  EXPECT_EQ(both.Err, "skerrow-batch: Cannot open file " + missing + ".\n");
 }
 
-// Ctrl-C presses Stop: the run finishes the file in hand, skips the rest and says so.
+// Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
+// 130.
 TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   TempDir dir;
   const std::string fifo = dir.File("first.log");
@@ -139,9 +156,82 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 130);  // not complete: a following `&& step` must not run
   EXPECT_EQ(ReadFile(dir.File("stdout")),
             "Operation stopped: the run ended after the file in hand.\n");
+}
+
+// A package at the place of the run's result log would be replaced by it: refused before
+// anything is written.
+TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
+  TempDir dir;
+  testing::MakeDirs(dir.File("out"));
+  const std::string package = testing::BuildPackage({{"a.tga", "one"}});
+  WriteFile(dir.File("out/result.log"), package);
+  const auto result = RunBatch({"--out", "out", "--kind", "dat", "out/result.log"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "skerrow-batch: The result log " + dir.File("out/result.log") +
+                            " would replace the input file " + dir.File("out/result.log") + ".\n");
+  EXPECT_EQ(ReadFile(dir.File("out/result.log")), package);
+  EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
+}
+
+// --list prints every entry's index, entry file, stored name, size, offset and Reserved, and
+// writes nothing.
+TEST(BatchCli, ListPrintsThePackageDirectory) {
+  TempDir dir;
+  const std::vector<testing::TPackageEntry> entries = {
+      {"grass.tga", "12345", 7},
+      {"README", ""},
+      {std::string("a.t\nx\0junk", 10), "ab", 0xDEADBEEF},  // name ends at the NUL
+      {"tab\there\\sky.\xE9", "c"},
+  };
+  const std::string bytes = testing::BuildPackage(entries);
+  WriteFile(dir.File("p.dat"), bytes);
+  const uint32_t data = testing::DirectoryEnd(entries);
+  const auto at = [&](uint32_t offset) { return std::to_string(data + offset); };
+  const auto result = RunBatch({"--list", "p.dat"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out,
+            "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n"
+            "0\t00000000.tga\tgrass.tga\t5\t" +
+                at(0) + "\t0x00000007\n" + "1\t00000001\tREADME\t0\t" + at(5) + "\t0x00000000\n" +
+                "2\t00000002\ta.t\\x0Ax\t2\t" + at(5) + "\t0xDEADBEEF\n" +
+                "3\t00000003.\\xE9\ttab\\x09here\\sky.\\xE9\t1\t" + at(7) + "\t0x00000000\n");
+  EXPECT_EQ(testing::NamesIn(dir.path()), std::set<std::string>{"p.dat"});
+  EXPECT_EQ(ReadFile(dir.File("p.dat")), bytes);
+
+  // Several packages: each table under its path.
+  WriteFile(dir.File("q.dat"), testing::BuildPackage({{"x.wav", "w"}}));
+  const auto two = RunBatch({"--list", "q.dat", "q.dat"}, dir.path());
+  const std::string q =
+      "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n0\t00000000.wav"
+      "\tx.wav\t1\t" +
+      std::to_string(testing::DirectoryEnd({{"x.wav"}})) + "\t0x00000000\n";
+  EXPECT_EQ(two.Out, "q.dat:\n" + q + "\nq.dat:\n" + q);
+}
+
+TEST(BatchCli, ListRefusesMalformedPackagesAsExtractionDoes) {
+  TempDir dir;
+  const std::string good = testing::BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
+  WriteFile(dir.File("cut.dat"), good.substr(0, good.size() - 1));  // b's data run past the end
+  WriteFile(dir.File("short.dat"), good.substr(0, 10));             // the directory does
+  const struct {
+    const char* package;
+    std::string err;
+  } cases[] = {
+      {"cut.dat", "skerrow-batch: Stream read error.\n"},
+      {"short.dat", "skerrow-batch: Stream read error.\n"},
+      {"gone.dat", "skerrow-batch: Cannot open file gone.dat.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package);
+    const auto result = RunBatch({"--list", c.package}, dir.path());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, c.err);
+  }
+  EXPECT_EQ(testing::NamesIn(dir.path()), (std::set<std::string>{"cut.dat", "short.dat"}));
 }
 
 }  // namespace

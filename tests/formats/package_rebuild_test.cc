@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -18,11 +17,11 @@
 namespace skerrow {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::BuildPackage;
 using testing::DecodePackage;
 using testing::Le32;
 using testing::MakeDirs;
+using testing::NamesIn;
 using testing::ReadFile;
 using testing::Scrambled;
 using testing::TDecodedEntry;
@@ -33,14 +32,6 @@ using testing::TRecordingHost;
 using testing::WriteFile;
 
 using testing::ErrorOf;
-
-std::set<std::string> NamesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& item : fs::directory_iterator(folder)) {
-    names.insert(item.path().filename().string());
-  }
-  return names;
-}
 
 class PackageRebuild : public ::testing::Test {
  protected:

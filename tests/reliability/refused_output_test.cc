@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "formats/format_handlers.h"
@@ -135,11 +136,7 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
   std::filesystem::permissions(out_, std::filesystem::perms(0755));
   EXPECT_EQ(ReadFile(package), bytes);
   EXPECT_EQ(ReadFile(out_ + "/p.dat"), "an earlier package");
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(out_)) {
-    names.push_back(item.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"p.dat"});
+  EXPECT_EQ(testing::NamesIn(out_), std::set<std::string>{"p.dat"});
 }
 
 TEST_F(RefusedOutput, ReadOnlyExecutableIsNotOpened) {
@@ -211,12 +208,20 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
   const std::string log = out_ + "/result.log";
   const std::string section = dir_.File("menu.trc");
   const std::string long_line(8000, 'x');
-  for (const auto& [path, save] : std::vector<std::pair<std::string, std::function<void()>>>{
-           {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }},
-           {section, [&] {
-              state_.Sections.OpenSectionFile(SystemFileSystem(), section);
-              state_.Sections.CloseSectionFile();
-            }}}) {
+  const struct {
+    std::string path;
+    std::function<void()> save;
+    std::set<std::string> folder;  // exactly what the file's folder holds afterwards
+  } cases[] = {
+      {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }, {"result.log"}},
+      {section,
+       [&] {
+         state_.Sections.OpenSectionFile(SystemFileSystem(), section);
+         state_.Sections.CloseSectionFile();
+       },
+       {"menu.trc", "out"}},
+  };
+  for (const auto& [path, save, folder] : cases) {
     SCOPED_TRACE(path);
     const std::string earlier = "[Init]\n" + long_line + "\n";
     WriteFile(path, earlier);
@@ -225,7 +230,7 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
       EXPECT_EQ(OutcomeOf(save), "Stream write error");
     }
     EXPECT_EQ(ReadFile(path), earlier);
-    EXPECT_FALSE(testing::Exists(path + ".skerrow-new"));
+    EXPECT_EQ(testing::NamesIn(std::filesystem::path(path).parent_path()), folder);
   }
 }
 
