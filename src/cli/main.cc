@@ -1,5 +1,6 @@
 // skerrow-batch: the window's Add and Process, run from the command line.
 #include <iostream>
+#include <unordered_set>
 
 #include "app/main_form.h"
 #include "cli/batch_options.h"
@@ -14,13 +15,15 @@ namespace {
 
 constexpr int kExitStopped = 130;
 
-// --list: the directory of every package, each under its path when there are several.
+// --list: the directory of every package, each under its path when there are several, with
+// the entry files one extraction of them all, in this order, would write.
 int ListPackages(const std::vector<std::string>& packages) {
   using namespace skerrow;
+  std::unordered_set<std::string> named;
   for (size_t i = 0; i < packages.size(); ++i) {
     try {
       if (packages.size() > 1) std::cout << (i > 0 ? "\n" : "") << packages[i] << ":\n";
-      ListPackage(SystemFileSystem(), packages[i], std::cout);
+      ListPackage(SystemFileSystem(), packages[i], std::cout, named);
     } catch (const std::exception& error) {
       std::cout.flush();
       std::cerr << "skerrow-batch: " << TMainForm::ErrorDisplayText(error.what()) << std::endl;

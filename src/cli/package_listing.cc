@@ -7,10 +7,12 @@
 #include "platform/error.h"
 #include "platform/escaped_text.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace skerrow {
 
-void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out) {
+void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out,
+                 std::unordered_set<std::string>& named) {
   const std::unique_ptr<TFileStream> opened = files.Open(path, TFileStream::Mode::kRead);
   TFileStream& package = *opened;
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);
@@ -21,7 +23,12 @@ void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out)
     const TEntryRecord& record = directory.Record();
     char reserved[16];
     std::snprintf(reserved, sizeof reserved, "0x%08X", record.Reserved);
-    out << i << '\t' << EscapedText(EntryFileName(i, directory.Name())) << '\t'
+    const std::string ext = EntryExtension(directory.Name());
+    // Keyed by type folder and name alone: no output folder is involved.
+    const std::string entryPath =
+        UnwrittenEntryPath(files, named, EntryTypeFolder("", ext), i, ext);
+    named.insert(files.PathKey(entryPath));
+    out << i << '\t' << EscapedText(FileNamePart(entryPath)) << '\t'
         << EscapedText(directory.Name()) << '\t' << record.DataSize << '\t' << record.DataOffset
         << '\t' << reserved << '\n';
   }

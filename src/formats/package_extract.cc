@@ -21,43 +21,9 @@
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
-#include "platform/number_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
-
-namespace {
-
-std::string NumberedPath(const std::string& folder, const std::string& digits, uint64_t n,
-                         const std::string& ext) {
-  return JoinPath(folder, digits + "_" + std::to_string(n) + ext);
-}
-
-// The path for the entry whose regular path is regular. Numbered paths are only ever taken
-// in order, so the taken ones for one regular path are always 2..m without a gap; the first
-// free n is found by doubling and then bisecting, so many packages in one run cost only a
-// few look-ups per entry.
-std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
-                               const std::string& folder, const std::string& digits,
-                               const std::string& ext, const std::string& regular) {
-  if (!written.contains(files.PathKey(regular))) return regular;
-  auto taken = [&](uint64_t n) {
-    return written.contains(files.PathKey(NumberedPath(folder, digits, n, ext)));
-  };
-  uint64_t low = 1;  // taken (the regular path counts as 1)
-  uint64_t high = 2;
-  while (taken(high)) {
-    low = high;
-    high *= 2;
-  }
-  while (high - low > 1) {  // low taken, high free
-    const uint64_t mid = low + (high - low) / 2;
-    (taken(mid) ? low : high) = mid;
-  }
-  return NumberedPath(folder, digits, high, ext);
-}
-
-}  // namespace
 
 void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   THandlerHost& host = *state.Host;
@@ -77,12 +43,11 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   for (uint32_t i = 0; i < count; ++i) {
     directory.ReadEntry();
     const std::string ext = EntryExtension(directory.Name());
-    const std::string digits = Hex8(i);
-    const std::string folder = JoinPath(state.OutputDir, ext.empty() ? ext : ext.substr(1));
+    const std::string folder = EntryTypeFolder(state.OutputDir, ext);
     // A failed creation shows up below as the entry file that cannot be created.
     if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
-    const std::string entryPath = UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, digits,
-                                                     ext, JoinPath(folder, digits + ext));
+    const std::string entryPath =
+        UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, i, ext);
 
     const TEntryRecord& record = directory.Record();
     if (!directory.DataInFile()) ThrowReadError();

@@ -119,6 +119,24 @@ TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
 }
 
+TEST_F(MainFormTest, ListKindTellsWhatTheListHolds) {
+  EXPECT_EQ(form.ListKindText(), "");
+  Add({"/g/a.dat"}, kDat);
+  EXPECT_EQ(form.ListKindText(), "1 package");
+  Add({"/g/b.dat", "/g/c.dat"}, kDat);
+  EXPECT_EQ(form.ListKindText(), "3 packages");
+  Add({"/t/menus.trc"}, kTrc);
+  EXPECT_EQ(form.ListKindText(), "1 block description");
+  Add({"/w/result.log", "/v/result.log"}, kLog);
+  EXPECT_EQ(form.ListKindText(), "2 result logs");
+  const std::string list = dir.File("mods.lst");
+  WriteFile(list, "/w/result.log\r\n/v/result.log\r\n/u/result.log\r\n");
+  Add({list}, kLst);
+  EXPECT_EQ(form.ListKindText(), "3 result logs from mods.lst");
+  form.Invoke(&TMainForm::BClearAllClick);
+  EXPECT_EQ(form.ListKindText(), "");
+}
+
 TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled) {
   Add({"/g/a.dat"}, kDat);
   Add({dir.File("missing.lst")}, kLst);
@@ -221,6 +239,9 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
 }
 
 TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   const std::string path = dir.File("run1.rtf");
   WriteFile(path, "the earlier report");
   form.Results.Text = std::string(64 * 1024, 'x');

@@ -1,8 +1,10 @@
 // skerrow-batch as a user runs it: its usage errors, its exit codes and what it prints.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,9 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
 // Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
 // 130.
 TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
+#ifdef _WIN32
+  GTEST_SKIP() << "holds the run on a FIFO and presses Ctrl-C with SIGINT: POSIX only";
+#else
   TempDir dir;
   const std::string fifo = dir.File("first.log");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -159,6 +164,7 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   EXPECT_EQ(WEXITSTATUS(status), 130);  // not complete: a following `&& step` must not run
   EXPECT_EQ(ReadFile(dir.File("stdout")),
             "Operation stopped: the run ended after the file in hand.\n");
+#endif
 }
 
 // A package at the place of the run's result log would be replaced by it: refused before
@@ -202,14 +208,23 @@ TEST(BatchCli, ListPrintsThePackageDirectory) {
   EXPECT_EQ(testing::NamesIn(dir.path()), std::set<std::string>{"p.dat"});
   EXPECT_EQ(ReadFile(dir.File("p.dat")), bytes);
 
-  // Several packages: each table under its path.
-  WriteFile(dir.File("q.dat"), testing::BuildPackage({{"x.wav", "w"}}));
-  const auto two = RunBatch({"--list", "q.dat", "q.dat"}, dir.path());
-  const std::string q =
-      "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n0\t00000000.wav"
-      "\tx.wav\t1\t" +
-      std::to_string(testing::DirectoryEnd({{"x.wav"}})) + "\t0x00000000\n";
-  EXPECT_EQ(two.Out, "q.dat:\n" + q + "\nq.dat:\n" + q);
+  // Several packages: each table under its path, with the entry files one extraction of
+  // them all gives, a clash numbered as extraction numbers it.
+  const std::vector<testing::TPackageEntry> q_entries = {{"x.wav", "w"}, {"y.tga", "t"}};
+  WriteFile(dir.File("q.dat"), testing::BuildPackage(q_entries));
+  const auto three = RunBatch({"--list", "q.dat", "q.dat", "p.dat"}, dir.path());
+  const std::string header = "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n";
+  const auto q = [&](const std::string& wav, const std::string& tga) {
+    const uint32_t end = testing::DirectoryEnd(q_entries);
+    return header + "0\t" + wav + "\tx.wav\t1\t" + std::to_string(end) + "\t0x00000000\n" + "1\t" +
+           tga + "\ty.tga\t1\t" + std::to_string(end + 1) + "\t0x00000000\n";
+  };
+  const std::string out = three.Out;
+  EXPECT_EQ(out.substr(0, out.find("\np.dat:\n")), "q.dat:\n" + q("00000000.wav", "00000001.tga") +
+                                                       "\nq.dat:\n" +
+                                                       q("00000000_2.wav", "00000001_2.tga"));
+  EXPECT_NE(out.find("\np.dat:\n" + header + "0\t00000000.tga\tgrass.tga\t"), std::string::npos)
+      << out;
 }
 
 TEST(BatchCli, ListRefusesMalformedPackagesAsExtractionDoes) {
