@@ -44,6 +44,7 @@ void TMainForm::BProcessClick() {
   State.OutputDir = last_output_folder_.empty() ? GetCurrentDir() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;
+  status_text_.clear();
 
   // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   if (SelectOutputFolder(State.OutputDir)) {

@@ -203,12 +203,16 @@ TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {
 
 TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   Add({"a.dat", "b.dat", "c.dat"}, 1);
+  std::string statusAfterStop;
   handlers.During = [&](TProcessState& state) {
     state.ResultList.Add("entry of " + state.ResultList.At(state.ResultList.Count() - 1));
+    state.Host->SetStatus("Processing a.dat...");
     if (handlers.Calls.size() == 1) form.Invoke(&TMainForm::StopClick);
+    statusAfterStop = form.CurrentMessage.Caption;
   };
   ASSERT_TRUE(Process(dir.path()));
   EXPECT_EQ(handlers.Calls.size(), 1u);
+  EXPECT_EQ(statusAfterStop, "Processing a.dat... (stopping after this file)");
   EXPECT_TRUE(form.WasStopped());
   EXPECT_EQ(ReadFile(dir.File("result.log")),
             "#Format: DAT\r\n#Source: a.dat\r\nentry of #Source: a.dat\r\n");

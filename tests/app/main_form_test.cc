@@ -239,6 +239,9 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
 }
 
 TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   const std::string path = dir.File("run1.rtf");
   WriteFile(path, "the earlier report");
   form.Results.Text = std::string(64 * 1024, 'x');

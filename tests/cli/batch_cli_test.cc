@@ -1,8 +1,10 @@
 // skerrow-batch as a user runs it: its usage errors, its exit codes and what it prints.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,9 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
 // Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
 // 130.
 TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
+#ifdef _WIN32
+  GTEST_SKIP() << "holds the run on a FIFO and presses Ctrl-C with SIGINT: POSIX only";
+#else
   TempDir dir;
   const std::string fifo = dir.File("first.log");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -159,6 +164,7 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   EXPECT_EQ(WEXITSTATUS(status), 130);  // not complete: a following `&& step` must not run
   EXPECT_EQ(ReadFile(dir.File("stdout")),
             "Operation stopped: the run ended after the file in hand.\n");
+#endif
 }
 
 // A package at the place of the run's result log would be replaced by it: refused before

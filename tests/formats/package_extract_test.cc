@@ -220,6 +220,9 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
 }
 
 TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   const std::string path =
       WritePackage("p.dat", {{"a.tga", "small"}, {"b.tga", std::string(10000, 'b')}});
   {

@@ -293,6 +293,9 @@ TEST_F(PackageRebuild, FailuresLeaveTheSourceAndAnyEarlierPackageAsTheyWere) {
 }
 
 TEST_F(PackageRebuild, DiskFullLeavesNoPartialPackage) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   WriteFile(Output(), "an earlier package");
   const std::string big = Replacement("big", std::string(10000, 'b'));
   for (const std::vector<std::string>& lines :
@@ -308,6 +311,9 @@ TEST_F(PackageRebuild, DiskFullLeavesNoPartialPackage) {
 // Kept data are copied in runs, a little later than their entries are handled: a full disk
 // among them is still the error, also when a later entry fails on its own.
 TEST_F(PackageRebuild, DiskFullAmongKeptDataComesBeforeALaterError) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   WriteFile(Output(), "an earlier package");
   Prepare(BuildPackage({{"a.tga", std::string(6000, 'a')}, {"b.tga", "two"}}), {""});
   testing::FileSizeLimit full(4096);

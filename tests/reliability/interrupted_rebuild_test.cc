@@ -3,6 +3,22 @@
 // same package removes it. A second Ctrl-C, SIGTERM or SIGHUP end the program at once and
 // leave only the earlier package.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+// The rebuild is held midway by a FIFO and ended by signals: Windows has neither.
+TEST(InterruptedRebuild, SigkillLeavesTheEarlierPackageAndALeftoverTheNextRebuildRemoves) {
+  GTEST_SKIP() << "holds a rebuild on a FIFO and ends it with SIGKILL: POSIX only";
+}
+TEST(InterruptedRebuild, EndingSignalsLeaveOnlyTheEarlierPackage) {
+  GTEST_SKIP() << "holds a rebuild on a FIFO and ends it with signals: POSIX only";
+}
+TEST(InterruptedRebuild, EndingSignalsLeaveNoPackageWhereNoneWas) {
+  GTEST_SKIP() << "holds a rebuild on a FIFO and ends it with signals: POSIX only";
+}
+
+#else
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -153,3 +169,5 @@ TEST_F(InterruptedRebuild, EndingSignalsLeaveNoPackageWhereNoneWas) {
 
 }  // namespace
 }  // namespace skerrow
+
+#endif
