@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What each line names, read before the rebuild (a line may name the output itself).
   std::vector<std::optional<std::string>> named;
   for (const std::string& line : state.ScriptList.Lines()) {
-    named.push_back(PathExists(line) ? std::optional(ReadFile(line)) : std::nullopt);
+    named.push_back(SystemFileSystem().Exists(line) ? std::optional(ReadFile(line)) : std::nullopt);
   }
   bool rebuilt = false;
   try {
-    state.SourceStream = std::make_unique<TFileStream>(source, TFileStream::Mode::kReadWrite);
+    state.SourceStream = SystemFileSystem().Open(source, TFileStream::Mode::kReadWrite);
     const int32_t next = RebuildPackage(state, output, 0);
     rebuilt = true;
     state.SourceStream.reset();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TTree before = Snapshot(scratch.Root());
 
   TSectionReader reader;
-  reader.OpenSectionFile(a);
+  reader.OpenSectionFile(SystemFileSystem(), a);
   const TStringList lines = *reader.SectionLines;
   const bool nul_cut = lines.LoadStoppedAtNul();
 
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    reader.OpenSectionFile(b);
+    reader.OpenSectionFile(SystemFileSystem(), b);
   } catch (const std::exception& error) {
     CheckSystemError(error);
   }

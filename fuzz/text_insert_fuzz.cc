@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testing::THostedState run(scratch.Out());
     TProcessState& state = run.State;
     state.CurrentSource = description;
-    state.SourceStream = std::make_unique<TFileStream>(description, TFileStream::Mode::kReadWrite);
+    state.SourceStream = SystemFileSystem().Open(description, TFileStream::Mode::kReadWrite);
     try {
       if (InsertExeText(state, scratch.Out("menu.trc"), 7) != 7) Fail("insertion consumed lines");
       inserted = true;

@@ -41,7 +41,8 @@ void TMainForm::BProcessClick() {
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
   State.ExecutableBackups.clear();
-  State.OutputDir = last_output_folder_.empty() ? GetCurrentDir() : last_output_folder_;
+  State.OutputDir =
+      last_output_folder_.empty() ? State.Files->WorkingFolder() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;
   status_text_.clear();
@@ -51,7 +52,7 @@ void TMainForm::BProcessClick() {
     const auto started = Clock();
     Results.Text.clear();
     report_.Start(State.OutputDir);
-    SetCurrentDir(State.OutputDir);
+    State.Files->SetWorkingFolder(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
     const int done = RunFiles(started);
@@ -64,7 +65,7 @@ void TMainForm::BProcessClick() {
     if (!State.ResultList.Empty() && WritesResultLog()) {
       resultLog = ResultLogPath(State.OutputDir);
       try {
-        State.ResultList.SaveToFile(resultLog);
+        State.ResultList.SaveToFile(*State.Files, resultLog);
       } catch (const std::exception& error) {
         EndRunByError(done, started, std::string(), error.what());
         throw;
@@ -173,7 +174,7 @@ void TMainForm::CheckRunPaths(const std::string& folder) const {
   if (!WritesResultLog()) return;
   const std::string log = ResultLogPath(folder);
   for (const auto& item : LogList.Items) {
-    if (SameFile(item, log)) {
+    if (State.Files->SameFile(item, log)) {
       throw Error("The result log " + log + " would replace the input file " + item);
     }
   }
@@ -202,11 +203,12 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
     }
     const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
     CheckRunPaths(chosen);
-    if (!IsDirectory(chosen)) {
+    if (!State.Files->IsFolder(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;
       }
-      ForceDirectories(chosen);  // a failure shows when a handler writes into the folder
+      // A failure shows when a handler writes into the folder.
+      ForceDirectories(*State.Files, chosen);
     }
     folder = chosen;
     last_output_folder_ = chosen;

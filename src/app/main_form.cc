@@ -4,7 +4,6 @@
 #include "app/format_table.h"
 #include "app/rtf_writer.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/pending_file.h"
 #include "platform/text_lines.h"
@@ -46,13 +45,14 @@ TFileDialog SaveResultsDialog() {
 
 }  // namespace
 
-TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers)
+TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers, TFileSystem& files)
     : SelectLog(SelectLogDialog()),
       SaveLST(SaveListDialog()),
       SaveRes(SaveResultsDialog()),
       toolkit_(toolkit),
       handlers_(handlers) {
   State.Host = this;
+  State.Files = &files;
 }
 
 void TMainForm::FormCreate() {
@@ -101,7 +101,7 @@ void TMainForm::AddChosenFiles() {
     for (const auto& file : SelectLog.Files) {
       project_list_ += (project_list_.empty() ? "" : ", ") + FileNamePart(file);
       TStringList list;
-      list.LoadFromFile(file);
+      list.LoadFromFile(*State.Files, file);
       logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
     }
     LogList.SetItems(std::move(logs));
@@ -150,7 +150,7 @@ std::string TMainForm::ListKindText() const {
 void TMainForm::BSaveListClick() {
   if (running_) return;
   if (!toolkit_.ExecuteDialog(SaveLST)) return;
-  TStringList(LogList.Items).SaveToFile(SaveLST.FileName());
+  TStringList(LogList.Items).SaveToFile(*State.Files, SaveLST.FileName());
 }
 
 void TMainForm::BRemLogClick() {
@@ -216,7 +216,7 @@ void TMainForm::SaveLogClick() {
   const std::string path = SaveRes.FileName();
   {
     // Written beside and renamed: a full disk never leaves an earlier file cut short.
-    TPendingFile file(path);
+    TPendingFile file(*State.Files, path);
     const std::string rtf = PlainTextToRtf(Results.Text);
     try {
       file.Stream().WriteBuffer(rtf.data(), rtf.size());

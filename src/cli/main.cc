@@ -23,7 +23,7 @@ int ListPackages(const std::vector<std::string>& packages) {
   for (size_t i = 0; i < packages.size(); ++i) {
     try {
       if (packages.size() > 1) std::cout << (i > 0 ? "\n" : "") << packages[i] << ":\n";
-      ListPackage(packages[i], std::cout, named);
+      ListPackage(SystemFileSystem(), packages[i], std::cout, named);
     } catch (const std::exception& error) {
       std::cout.flush();
       std::cerr << "skerrow-batch: " << TMainForm::ErrorDisplayText(error.what()) << std::endl;
@@ -59,13 +59,14 @@ int main(int argc, char** argv) {
   if (!options.MakeTable.empty()) return WriteTableFileOf(options.MakeTable, std::cout, std::cerr);
 
   // The dialogs hand over full paths.
+  TFileSystem& system = SystemFileSystem();
   std::vector<std::string> files;
-  for (const auto& file : options.Files) files.push_back(AbsolutePath(file));
-  THeadlessToolkit toolkit(files, options.FilterPosition, AbsolutePath(options.OutputDir));
+  for (const auto& file : options.Files) files.push_back(system.AbsolutePath(file));
+  THeadlessToolkit toolkit(files, options.FilterPosition, system.AbsolutePath(options.OutputDir));
   toolkit.SetVerbose(options.Verbose);
   InstallInterruptHandler();
 
-  TMainForm form(toolkit);
+  TMainForm form(toolkit, DefaultHandlers(), system);
   toolkit.Attach(&form);
   form.FormCreate();
   if (form.Invoke(&TMainForm::BAddLogClick)) form.Invoke(&TMainForm::BProcessClick);

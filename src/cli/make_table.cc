@@ -8,7 +8,7 @@ namespace skerrow {
 
 int WriteTableFileOf(const std::string& path, std::ostream& out, std::ostream& err) {
   try {
-    const TMadeTable table = TableFromBinary(ReadBinaryCodeTable(path));
+    const TMadeTable table = TableFromBinary(ReadBinaryCodeTable(SystemFileSystem(), path));
     out << table.Text << std::flush;
     for (const std::string& line : table.LeftOut) err << "skerrow-batch: " << line << "\n";
     return out ? 0 : 1;

@@ -13,14 +13,16 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/file_system.h"
+
 namespace skerrow {
 
 // Writes the table of the package at path to out. named holds the entry files of the packages
-// listed before it, as one extraction run would have written them, so that an entry file
-// taken by an earlier package is given its numbered name, as extraction gives it; the
-// package's own are added. A package that extraction would refuse is refused with
+// listed before it (by the PathKey of files), as one extraction run would have written them, so
+// that an entry file taken by an earlier package is given its numbered name, as extraction gives
+// it; the package's own are added. A package that extraction would refuse is refused with
 // extraction's error, after the lines of the entries before the fault.
-void ListPackage(const std::string& path, std::ostream& out,
+void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out,
                  std::unordered_set<std::string>& named);
 
 }  // namespace skerrow

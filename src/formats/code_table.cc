@@ -10,8 +10,8 @@ bool IsTableFilePath(const std::string& path) {
   return SameText(ExtractExt(path), ".tbl");
 }
 
-std::string ReadBinaryCodeTable(const std::string& path) {
-  const std::string data = ReadWholeFile(path);
+std::string ReadBinaryCodeTable(TFileSystem& files, const std::string& path) {
+  const std::string data = ReadWholeFile(files, path);
   if (data.size() < kCodeTableSize) {
     throw Error("The code table " + path + " holds " + std::to_string(data.size()) +
                 " bytes; it needs 256");
@@ -19,19 +19,19 @@ std::string ReadBinaryCodeTable(const std::string& path) {
   return data.substr(0, kCodeTableSize);
 }
 
-TCodeTable TCodeTable::ForInsertion(const std::string& path) {
+TCodeTable TCodeTable::ForInsertion(TFileSystem& files, const std::string& path) {
   TCodeTable table;
   if (IsTableFilePath(path)) {
-    table.table_.emplace(path, ReadWholeFile(path));
+    table.table_.emplace(path, ReadWholeFile(files, path));
   } else {
-    table.binary_ = ReadBinaryCodeTable(path);
+    table.binary_ = ReadBinaryCodeTable(files, path);
   }
   return table;
 }
 
-TCodeTable TCodeTable::ForExtraction(const std::string& path) {
+TCodeTable TCodeTable::ForExtraction(TFileSystem& files, const std::string& path) {
   TCodeTable table;
-  if (IsTableFilePath(path)) table.table_.emplace(path, ReadWholeFile(path));
+  if (IsTableFilePath(path)) table.table_.emplace(path, ReadWholeFile(files, path));
   return table;
 }
 

@@ -13,6 +13,7 @@
 
 #include "formats/block_description.h"
 #include "formats/table_file.h"
+#include "platform/file_system.h"
 
 namespace skerrow {
 
@@ -21,15 +22,15 @@ bool IsTableFilePath(const std::string& path);
 
 // The first 256 bytes of the binary table at path ("Cannot open file %s"; "The code table %s
 // holds N bytes; it needs 256").
-std::string ReadBinaryCodeTable(const std::string& path);
+std::string ReadBinaryCodeTable(TFileSystem& files, const std::string& path);
 
 class TCodeTable {
  public:
   // For insertion: the table at path, whichever kind it is ("Cannot open file %s"; a binary
   // table under 256 bytes and a table file with a bad line are refused).
-  static TCodeTable ForInsertion(const std::string& path);
+  static TCodeTable ForInsertion(TFileSystem& files, const std::string& path);
   // For extraction: a table file is read; a binary table is not needed and is not opened.
-  static TCodeTable ForExtraction(const std::string& path);
+  static TCodeTable ForExtraction(TFileSystem& files, const std::string& path);
 
   bool IsTableFile() const { return table_.has_value(); }
 

@@ -27,12 +27,14 @@ std::string NumberedPath(const std::string& folder, const std::string& digits, u
 // Numbered paths are only ever taken in order, so the taken ones for one regular path are
 // always 2..m without a gap; the first free n is found by doubling and then bisecting, so many
 // packages in one run cost only a few look-ups per entry.
-std::string UnwrittenEntryPath(const std::unordered_set<std::string>& written,
+std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
                                const std::string& folder, uint32_t index, const std::string& ext) {
   const std::string digits = Hex8(index);
   const std::string regular = JoinPath(folder, digits + ext);
-  if (!written.contains(regular)) return regular;
-  auto taken = [&](uint64_t n) { return written.contains(NumberedPath(folder, digits, n, ext)); };
+  if (!written.contains(files.PathKey(regular))) return regular;
+  auto taken = [&](uint64_t n) {
+    return written.contains(files.PathKey(NumberedPath(folder, digits, n, ext)));
+  };
   uint64_t low = 1;  // taken (the regular path counts as 1)
   uint64_t high = 2;
   while (taken(high)) {

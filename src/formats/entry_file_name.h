@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/file_system.h"
+
 namespace skerrow {
 
 // The extension of a stored name as entry files take it: from the last "." that no "\", "/"
@@ -20,9 +22,9 @@ std::string EntryExtension(const std::string& storedName);
 std::string EntryTypeFolder(const std::string& outputDir, const std::string& ext);
 
 // The path in folder (an EntryTypeFolder) for entry index with extension ext that no entry
-// file written earlier in the run (written) has: <digits><ext> when free, else
-// <digits>_<n><ext> with the smallest free n from 2 on.
-std::string UnwrittenEntryPath(const std::unordered_set<std::string>& written,
+// file written earlier in the run has (written holds their PathKey in files): <digits><ext> when
+// free, else <digits>_<n><ext> with the smallest free n from 2 on.
+std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
                                const std::string& folder, uint32_t index, const std::string& ext);
 
 }  // namespace skerrow

@@ -9,11 +9,11 @@ std::string BackupPath(const std::string& executablePath) {
   return executablePath + ".bak";
 }
 
-bool KeepOriginalExecutable(TFileStream& exe) {
+bool KeepOriginalExecutable(TFileSystem& files, TFileStream& exe) {
   const std::string backup = BackupPath(exe.Path());
   // Anything else there (a folder) makes the rename fail: no copy, and no patch either.
-  if (IsRegularFile(backup)) return false;
-  TPendingFile copy(backup);
+  if (files.IsFile(backup)) return false;
+  TPendingFile copy(files, backup);
   exe.Seek(0);
   copy.Stream().CopyFrom(exe, static_cast<uint64_t>(exe.Size()));
   copy.Stream().Sync();

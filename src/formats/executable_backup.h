@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 
 namespace skerrow {
 
@@ -17,6 +17,6 @@ std::string BackupPath(const std::string& executablePath);
 // on the disk before the executable is touched. Returns whether a copy was made; a copy that
 // cannot be made raises "Cannot create file %s" (or a stream error) with the executable
 // unchanged.
-bool KeepOriginalExecutable(TFileStream& exe);
+bool KeepOriginalExecutable(TFileSystem& files, TFileStream& exe);
 
 }  // namespace skerrow

@@ -21,14 +21,15 @@
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 
 namespace skerrow {
 
 void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   THandlerHost& host = *state.Host;
-  TFileStream package(packagePath, TFileStream::Mode::kRead);
+  TFileSystem& files = *state.Files;
+  const std::unique_ptr<TFileStream> opened = files.Open(packagePath, TFileStream::Mode::kRead);
+  TFileStream& package = *opened;
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);
   const uint32_t count = directory.EntryCount();
 
@@ -44,20 +45,23 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
     const std::string ext = EntryExtension(directory.Name());
     const std::string folder = EntryTypeFolder(state.OutputDir, ext);
     // A failed creation shows up below as the entry file that cannot be created.
-    if (typeFolders.insert(folder).second && !PathExists(folder)) CreateDir(folder);
-    const std::string entryPath = UnwrittenEntryPath(state.WrittenEntryPaths, folder, i, ext);
+    if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
+    const std::string entryPath =
+        UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, i, ext);
 
     const TEntryRecord& record = directory.Record();
     if (!directory.DataInFile()) ThrowReadError();
     {
       // Opened without cutting it first: should the entry path name the package itself, it is
       // refused untouched rather than truncated while it is being read.
-      TFileStream entry(entryPath, TFileStream::Mode::kCreateKeep);
-      if (entry.SameFileAs(package)) ThrowCannotCreate(entryPath);
-      if (entry.SizeAtOpen() != 0) entry.Truncate(0);
-      state.WrittenEntryPaths.insert(entryPath);
+      const std::unique_ptr<TFileStream> entry =
+          files.Open(entryPath, TFileStream::Mode::kCreateKeep);
+      if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath);
+      if (entry->SizeAtOpen() != 0) entry->Truncate(0);
+      state.WrittenEntryPaths.insert(files.PathKey(entryPath));
       package.Seek(record.DataOffset);
-      entry.CopyFrom(package, record.DataSize);
+      entry->CopyFrom(package, record.DataSize);
+      entry->Close();
     }
     state.ResultList.Add(entryPath);
 

@@ -10,7 +10,7 @@
 #include "formats/handler_host.h"
 #include "formats/work_done.h"
 #include "ini/section_file.h"
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
@@ -24,6 +24,7 @@ struct TProcessState {
   TSectionReader Sections;                    // the open section file
   // Entry files written by the package extractions of the current batch run, so a later
   // package never replaces one of them. The batch run empties it at its start.
+  // Entry paths are kept by the file system's PathKey.
   std::unordered_set<std::string> WrittenEntryPaths;
   // What the handlers did with the input file in hand; the batch run empties it per file.
   TWorkDone Done;
@@ -32,6 +33,8 @@ struct TProcessState {
   // The batch run empties it at its start.
   std::vector<std::string> ExecutableBackups;
   THandlerHost* Host = nullptr;
+  // Every file, folder and working-folder service the run uses.
+  TFileSystem* Files = &SystemFileSystem();
 };
 
 }  // namespace skerrow

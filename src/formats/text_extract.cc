@@ -19,7 +19,6 @@
 #include "formats/block_description.h"
 #include "formats/code_table.h"
 #include "formats/format_handlers.h"
-#include "platform/file_stream.h"
 #include "platform/line_writer.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -62,21 +61,20 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 }  // namespace
 
 void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
+  TFileSystem& files = *state.Files;
   TSectionReader& description = state.Sections;
-  const bool described = IsRegularFile(descriptionPath);
-  description.OpenSectionFile(descriptionPath);
-  // A missing description reads as empty; it is dropped at once, so that no later write-back
-  // creates a file at a path the user never had.
-  if (!described) description.SectionLines.reset();
-  TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
+  description.OpenExistingSectionFile(files, descriptionPath);
+  const std::unique_ptr<TFileStream> opened =
+      files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
+  TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
   const TCodeTable code_table =
-      TCodeTable::ForExtraction(description.ReadValue("Init", "CodeTable"));
+      TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
 
   const std::string text_path =
       JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
-  TPendingFile text_file(text_path);
-  TPendingFile values_file(JoinPath(state.OutputDir, "Vals.txt"));
+  TPendingFile text_file(files, text_path);
+  TPendingFile values_file(files, JoinPath(state.OutputDir, "Vals.txt"));
   TLineWriter text(text_file.Stream());
   TLineWriter values(values_file.Stream());
   int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them

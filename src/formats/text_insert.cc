@@ -22,7 +22,6 @@
 #include "formats/format_handlers.h"
 #include "formats/utf8.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
 
@@ -142,25 +141,23 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   // The replay holds the description itself open; it is read through the reader instead.
   state.SourceStream.reset();
 
+  TFileSystem& files = *state.Files;
   TSectionReader& description = state.Sections;
-  const bool described = IsRegularFile(state.CurrentSource);
-  description.OpenSectionFile(state.CurrentSource);
-  // A missing description reads as empty; it is dropped at once, so that no later write-back
-  // creates a file at a path the user never had.
-  if (!described) description.SectionLines.reset();
+  description.OpenExistingSectionFile(files, state.CurrentSource);
   const std::string exe_path = description.ReadValue("Init", "Source");
-  TFileStream exe(exe_path, TFileStream::Mode::kReadWrite);
+  const std::unique_ptr<TFileStream> opened = files.Open(exe_path, TFileStream::Mode::kReadWrite);
+  TFileStream& exe = *opened;
 
   const std::string target_path = description.ReadValue("Init", "Target");
   TStringList target;
-  target.LoadFromFile(target_path);
+  target.LoadFromFile(files, target_path);
   // An editor may begin a UTF-8 file with a byte order mark; it is no part of the first line.
   if (!target.Empty() && target.Lines()[0].starts_with(kUtf8ByteOrderMark)) {
     target.Lines()[0].erase(0, kUtf8ByteOrderMark.size());
   }
 
   const TCodeTable code_table =
-      TCodeTable::ForInsertion(description.ReadValue("Init", "CodeTable"));
+      TCodeTable::ForInsertion(files, description.ReadValue("Init", "CodeTable"));
 
   TPatchPlan plan(exe);
   int64_t blocks = 0;
@@ -189,13 +186,14 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
     }
   });
   if (plan.Empty()) return firstLine;
-  KeepOriginalExecutable(exe);
-  const std::string backup = AbsolutePath(BackupPath(exe.Path()));
+  KeepOriginalExecutable(files, exe);
+  const std::string backup = files.AbsolutePath(BackupPath(exe.Path()));
   if (std::find(state.ExecutableBackups.begin(), state.ExecutableBackups.end(), backup) ==
       state.ExecutableBackups.end()) {
     state.ExecutableBackups.push_back(backup);
   }
   plan.Apply();
+  exe.Close();
   state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path, backup);
   return firstLine;
 }

@@ -1,12 +1,5 @@
 #include "platform/pending_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/pending_leftovers.h"
@@ -14,45 +7,39 @@
 
 namespace skerrow {
 
-TPendingFile::TPendingFile(const std::string& finalPath) : final_path_(finalPath) {
+TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
+    : files_(files), final_path_(finalPath) {
   const size_t cut = finalPath.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? "" : finalPath.substr(0, cut + 1);
-  // The file's own name, shortened, tells a user whose leftover this is should the process be
-  // killed midway.
   const std::string prefix = PendingFilePrefix(FileNamePart(finalPath).substr(0, 64));
   // What a process killed midway left for this very file goes now.
-  RemoveLeftoverPendingFiles(folder, prefix);
-  struct stat existing;
-  replaces_ = ::stat(finalPath.c_str(), &existing) == 0;
-  const bool replacesFile = replaces_ && S_ISREG(existing.st_mode);
+  RemoveLeftoverPendingFiles(files, folder, prefix);
+  replaces_ = files.Exists(finalPath);
+  const bool replacesFile = replaces_ && files.IsFile(finalPath);
+  // Only the disk's own files can be removed by a signal handler.
+  const bool onDisk = &files == &SystemFileSystem();
+  const std::string own = folder + prefix + std::to_string(files.ProcessId()) + "-";
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
-    temp_path_ = folder + prefix + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    temp_path_ = own + std::to_string(++serial);
     // Registered before it exists, so that a signal never leaves it behind.
-    registry_slot_ = RegisterPendingPath(temp_path_.c_str());
-    const int fd = ::open(temp_path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      const int error = errno;
-      Forget();
-      if (error == EEXIST) continue;
-      ThrowCannotCreate(finalPath);
-    }
-    if (replacesFile) ::fchmod(fd, existing.st_mode & 07777);
-    ::close(fd);
+    if (onDisk) registry_slot_ = RegisterPendingPath(temp_path_.c_str());
     try {
-      stream_ = std::make_unique<TFileStream>(temp_path_, TFileStream::Mode::kReadWrite);
+      stream_ = files.Open(temp_path_, TFileStream::Mode::kCreateNew);
     } catch (const Error&) {
-      ::unlink(temp_path_.c_str());  // a throwing constructor runs no destructor
       Forget();
+      // Taken by a file of an earlier process with this id: try the next number.
+      if (files.Exists(temp_path_)) continue;
       ThrowCannotCreate(finalPath);
     }
   }
   if (!stream_) ThrowCannotCreate(finalPath);
+  if (replacesFile) files.CopyPermissions(finalPath, temp_path_);
 }
 
 TPendingFile::~TPendingFile() {
   stream_.reset();
-  if (!committed_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (!committed_ && !temp_path_.empty()) files_.Remove(temp_path_);
   Forget();
 }
 
@@ -63,8 +50,9 @@ void TPendingFile::Forget() {
 
 void TPendingFile::Commit() {
   if (replaces_) stream_->Sync();
+  stream_->Close();
   stream_.reset();
-  if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) ThrowCannotCreate(final_path_);
+  if (!files_.Replace(temp_path_, final_path_)) ThrowCannotCreate(final_path_);
   committed_ = true;
   Forget();
 }

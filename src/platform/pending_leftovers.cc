@@ -21,4 +21,12 @@ uint64_t LeftoverProcessId(const std::string& name, const std::string& prefix) {
   return std::stoull(name.substr(prefix.size(), dash - prefix.size()));
 }
 
+void RemoveLeftoverPendingFiles(TFileSystem& files, const std::string& folder,
+                                const std::string& prefix) {
+  for (const auto& name : files.FolderEntries(folder.empty() ? files.WorkingFolder() : folder)) {
+    const uint64_t id = LeftoverProcessId(name, prefix);
+    if (id != 0 && id != files.ProcessId() && !files.ProcessRuns(id)) files.Remove(folder + name);
+  }
+}
+
 }  // namespace skerrow

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace skerrow {
 
 // The start of the name of every pending file written for name: "." + name + ".skerrow-".
@@ -16,7 +18,8 @@ uint64_t LeftoverProcessId(const std::string& name, const std::string& prefix);
 // Removes from folder (a path ending in its separator, or empty for the working folder) each
 // file prefix + PID + "-" + N whose process PID no longer runs. Files of running processes,
 // this one included, and every other name stay. Failures are ignored: a leftover that stays is
-// only disk space. (One for each platform.)
-void RemoveLeftoverPendingFiles(const std::string& folder, const std::string& prefix);
+// only disk space.
+void RemoveLeftoverPendingFiles(TFileSystem& files, const std::string& folder,
+                                const std::string& prefix);
 
 }  // namespace skerrow

@@ -111,8 +111,8 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     handlers.Calls.clear();
     ASSERT_TRUE(ProcessTyping(c.typed, dir.File("shown")));
     EXPECT_EQ(form.State.OutputDir, c.expected);
-    EXPECT_TRUE(IsDirectory(c.expected));
-    EXPECT_TRUE(SameFile(GetCurrentDir(), c.expected));
+    EXPECT_TRUE(SystemFileSystem().IsFolder(c.expected));
+    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), c.expected));
     ASSERT_EQ(handlers.Calls.size(), 1u);
     EXPECT_EQ(handlers.Calls[0].OutputDir, c.expected);
     // The result log lands in the folder, not in a folder of the same name inside it.
@@ -142,9 +142,10 @@ TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {
 }
 
 TEST_F(OutputFolderTest, ChooserOpensAtTheLastOutputFolderAndAddWhereTheLastAddWasConfirmed) {
-  const std::string first = GetCurrentDir();
+  const std::string first = SystemFileSystem().WorkingFolder();
   ASSERT_TRUE(ProcessTyping(dir.File("one"), ""));
-  SetCurrentDir(dir.path());  // the working folder moving elsewhere changes nothing
+  SystemFileSystem().SetWorkingFolder(
+      dir.path());  // the working folder moving elsewhere changes nothing
   ASSERT_TRUE(ProcessTyping(dir.File("two"), ""));
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[0].Field, first);

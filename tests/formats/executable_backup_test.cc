@@ -25,7 +25,7 @@ class ExecutableBackupTest : public ::testing::Test {
   ExecutableBackupTest() {
     testing::MakeDirs(dir_.File("in"));
     testing::MakeDirs(dir_.File("out"));
-    SetCurrentDir(dir_.File("out"));
+    SystemFileSystem().SetWorkingFolder(dir_.File("out"));
     state_.CurrentSource = In("menu.trc");
     Description().Save(In("menu.trc"));
     WriteFile(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
@@ -50,8 +50,9 @@ class ExecutableBackupTest : public ::testing::Test {
   // The run's state names the copy once, by an absolute path.
   void ExpectReportedCopy() const {
     ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
-    EXPECT_EQ(state_.ExecutableBackups[0], AbsolutePath(state_.ExecutableBackups[0]));
-    EXPECT_TRUE(SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+    EXPECT_EQ(state_.ExecutableBackups[0],
+              SystemFileSystem().AbsolutePath(state_.ExecutableBackups[0]));
+    EXPECT_TRUE(SystemFileSystem().SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
   }
 
   std::vector<std::string> InFolder() const {

@@ -56,7 +56,7 @@ class TextTableTest : public ::testing::Test {
     testing::MakeDirs(dir_.File("in"));
     testing::MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SetCurrentDir(state_.OutputDir);
+    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
     WriteFile(In("menus.tbl"), kTable);
     WriteFile(In("codes.bin"), testing::IdentityCodeTable());

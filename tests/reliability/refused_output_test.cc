@@ -141,7 +141,7 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
 
   const auto rebuilt = OutcomeAsUser([&] {
     state_.ScriptList = TStringList({"", ""});
-    state_.SourceStream = std::make_unique<TFileStream>(package, TFileStream::Mode::kRead);
+    state_.SourceStream = SystemFileSystem().Open(package, TFileStream::Mode::kRead);
     RebuildPackage(state_, out_ + "/p.dat", 0);
   });
   EXPECT_EQ(rebuilt, "Cannot create file " + out_ + "/p.dat");
@@ -236,10 +236,10 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
     std::function<void()> save;
     std::set<std::string> folder;  // exactly what the file's folder holds afterwards
   } cases[] = {
-      {log, [&] { TStringList({long_line}).SaveToFile(log); }, {"result.log"}},
+      {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }, {"result.log"}},
       {section,
        [&] {
-         state_.Sections.OpenSectionFile(section);
+         state_.Sections.OpenSectionFile(SystemFileSystem(), section);
          state_.Sections.CloseSectionFile();
        },
        {"menu.trc", "out"}},
