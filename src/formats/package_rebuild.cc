@@ -66,13 +66,14 @@ class TKeptRun {
 
 // Whether path names the very file that stream has open: a file may be opened twice, so the
 // open source does not keep the rebuild from writing over it. Something at path that cannot
-// be read is not the source, which is being read.
+// be read is not the source, which is being read, unless the source is held with no sharing
+// (on Windows): then only the identity of what the paths name can tell.
 bool IsFileOf(TFileSystem& files, const std::string& path, const TFileStream& stream) {
   std::unique_ptr<TFileStream> there;
   try {
     there = files.OpenIfExists(path);
   } catch (const Error&) {
-    return false;
+    return files.SameFile(path, stream.Path());
   }
   return there && there->SameFileAs(stream);
 }

@@ -14,6 +14,7 @@ namespace {
 
 using testing::CwdGuard;
 using testing::Exists;
+using testing::Native;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::TRecordingHandlers;
@@ -62,7 +63,7 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
     SCOPED_TRACE(c.formatLine);
     const std::string out = dir.File("out");
     testing::MakeDirs(out);
-    WriteFile(out + "/result.log", "earlier");
+    WriteFile(out + Native("/result.log"), "earlier");
     WriteFile(dir.File("a.log"), "");
     WriteFile(dir.File("b.log"), "");
     handlers.Calls.clear();
@@ -171,7 +172,7 @@ TEST_F(BatchRunTest, EmptyFolderFieldCannotBeCreated) {
 
 TEST_F(BatchRunTest, FolderEndingInASeparatorJoinsAsItIs) {
   Add({"a.dat"}, 1);
-  ASSERT_TRUE(Process(dir.path() + "/"));
+  ASSERT_TRUE(Process(dir.path() + Native("/")));
   EXPECT_EQ(ReadFile(dir.File("result.log")), "#Format: DAT\r\n#Source: a.dat\r\n");
 }
 
@@ -179,7 +180,7 @@ TEST_F(BatchRunTest, UnwritableResultLogIsReportedWithoutTheClosingBox) {
   Add({"a.dat"}, 1);
   testing::MakeDirs(dir.File("result.log"));  // a folder where the log should go
   EXPECT_FALSE(Process(dir.path()));
-  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + dir.path() + "/result.log."});
+  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + dir.path() + Native("/result.log.")});
 }
 
 TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {

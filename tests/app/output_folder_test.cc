@@ -2,11 +2,10 @@
 // chooser and the Add dialog open at during a session.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "platform/paths.h"
+#include "support/environment.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
 #include "support/temp_dir.h"
@@ -21,6 +20,9 @@ using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
 
 TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the cases are POSIX paths; WindowsTypedFolder has Windows' own";
+#endif
   const struct {
     const char* typed;
     const char* shown;
@@ -45,6 +47,30 @@ TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
   EXPECT_EQ(ResolveTypedFolder("~/x", "/w", ""), "/w/~/x");
 }
 
+TEST(ChosenFolders, WindowsTypedFolder) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows paths, which only Windows reads so";
+#endif
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* resolved;
+  } cases[] = {
+      {"out", "C:\\me\\work", "C:\\me\\work\\out"},
+      {"mods\\out", "C:\\me", "C:\\me\\mods\\out"},
+      {"out", "C:\\", "C:\\out"},
+      {"D:\\abs", "C:\\me", "D:\\abs"},
+      {"d:/abs", "C:\\me", "d:/abs"},
+      {"\\\\server\\share\\x", "C:\\me", "\\\\server\\share\\x"},
+      {"~", "C:\\x", "C:\\home"},
+      {"~\\mods", "C:\\x", "C:\\home\\mods"},
+      {"~/mods", "C:\\x", "C:\\home\\mods"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "C:\\home"), c.resolved) << c.typed;
+  }
+}
+
 TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
   const struct {
     const char* path;
@@ -62,21 +88,11 @@ TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
 class OutputFolderTest : public ::testing::Test {
  protected:
   OutputFolderTest() : form(toolkit, handlers) {
-    const char* home = std::getenv("HOME");
-    saved_home_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
-    ::setenv("HOME", dir.File("home").c_str(), 1);
     testing::MakeDirs(dir.File("home"));
     testing::MakeDirs(dir.File("shown"));
     form.FormCreate();
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
     form.Invoke(&TMainForm::BAddLogClick);
-  }
-  ~OutputFolderTest() override {
-    if (saved_home_) {
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
   }
 
   // Process with the chooser showing `shown` and the user typing `typed`, then Yes.
@@ -89,12 +105,10 @@ class OutputFolderTest : public ::testing::Test {
 
   CwdGuard cwd;
   TempDir dir;
+  testing::ScopedEnvironment home{testing::kHomeVariable, dir.File("home")};
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
-
- private:
-  std::optional<std::string> saved_home_;
 };
 
 TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
@@ -102,8 +116,11 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     std::string typed;
     std::string expected;
   } cases[] = {
-      {"relout", dir.File("shown/relout")},      {"deeper/out", dir.File("shown/deeper/out")},
-      {"~/mods/out", dir.File("home/mods/out")}, {"~", dir.File("home")},
+      // What the user typed is joined as it stands, "/" and all.
+      {"relout", dir.File("shown/relout")},
+      {"deeper/out", dir.File("shown") + kPathSeparator + "deeper/out"},
+      {"~/mods/out", dir.File("home") + kPathSeparator + "mods/out"},
+      {"~", dir.File("home")},
       {dir.File("abs"), dir.File("abs")},
   };
   for (const auto& c : cases) {

@@ -67,6 +67,9 @@ std::string ReadBackAsHtml(const std::string& rtf) {
 }
 
 TEST(RtfWriter, RealReaderFindsThePaneTextAndItsAccentedLetters) {
+#ifdef _WIN32
+  GTEST_SKIP() << "reads the file with unrtf, a program of the Linux build machine";
+#endif
   if (std::FILE* probe = std::fopen("/usr/bin/unrtf", "rb")) {
     std::fclose(probe);
   } else {

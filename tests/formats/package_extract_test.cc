@@ -20,7 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BuildPackage;
 using testing::Exists;
+using testing::FoldsCase;
 using testing::MakeDirs;
+using testing::Native;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::TPackageEntry;
@@ -34,7 +36,8 @@ using testing::ErrorOf;
 std::set<std::string> Tree(const std::string& root) {
   std::set<std::string> found;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    found.insert(fs::relative(item.path(), root).string() + (item.is_directory() ? "/" : ""));
+    found.insert(fs::relative(item.path(), root).generic_string() +
+                 (item.is_directory() ? "/" : ""));
   }
   return found;
 }
@@ -64,8 +67,9 @@ TEST_F(PackageExtract, WorkedExample) {
   const std::string path = WritePackage("menu.dat", {{std::string("a.tga\0", 6), "xyz"}});
   ASSERT_EQ(ReadFile(path).size(), 29u);
   ExtractPackage(state_, path);
-  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
-  EXPECT_EQ(ReadFile(out_ + "/tga/00000000.tga"), "xyz");
+  EXPECT_EQ(state_.ResultList.Lines(),
+            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
+  EXPECT_EQ(ReadFile(out_ + Native("/tga/00000000.tga")), "xyz");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing menu.dat..."});
   EXPECT_EQ(host_.Maximum, 100);
 }
@@ -85,7 +89,12 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
       {std::string("\0x.wav", 6), "//00000006"},  // empty name
       {"ROAD.TGA", "/TGA/00000007.TGA"},
       {"name.", "//00000008."},  // a dot alone: no type folder, straight into out_
+#ifdef _WIN32
+      // Windows names are UTF-16, reached from UTF-8: bytes that are not UTF-8 name no file.
+      {"odd.\xc3\xa9", "/\xc3\xa9/00000009.\xc3\xa9"},
+#else
       {"odd.\x01\xff", "/\x01\xff/00000009.\x01\xff"},
+#endif
       {std::string("x.tga\0.wav", 10), "/tga/0000000A.tga"},  // after the NUL nothing counts
       {"grass.tga", "/tga/0000000B.tga"},                     // the same name again
       {"..", "//0000000C."},
@@ -109,19 +118,25 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   ASSERT_EQ(state_.ResultList.Count(), 27);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nameField);
-    EXPECT_EQ(state_.ResultList.At(i), out_ + cases[i].entryPath);
-    EXPECT_EQ(ReadFile(out_ + cases[i].entryPath), "data" + std::to_string(i));
+    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(cases[i].entryPath));
+    EXPECT_EQ(ReadFile(out_ + Native(cases[i].entryPath)), "data" + std::to_string(i));
   }
-  EXPECT_EQ(state_.ResultList.At(26), out_ + "/gz/0000001A.gz");
-  EXPECT_EQ(ReadFile(out_ + "/gz/0000001A.gz"), "gz data");
+  EXPECT_EQ(state_.ResultList.At(26), out_ + Native("/gz/0000001A.gz"));
+  EXPECT_EQ(ReadFile(out_ + Native("/gz/0000001A.gz")), "gz data");
 
   // Nothing was written anywhere but in the type folders and out_ itself.
   std::set<std::string> folders;
   for (const std::string& item : Tree(dir_.path())) {
     if (item.back() == '/') folders.insert(item);
   }
+#ifdef _WIN32
+  // tga and TGA are one folder there.
+  EXPECT_EQ(folders,
+            (std::set<std::string>{"out/", "out/tga/", "out/\xc3\xa9/", "out/bin/", "out/gz/"}));
+#else
   EXPECT_EQ(folders, (std::set<std::string>{"out/", "out/tga/", "out/TGA/", "out/\x01\xff/",
                                             "out/bin/", "out/gz/"}));
+#endif
 }
 
 TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
@@ -134,11 +149,11 @@ TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
   };
   const std::string path = WritePackage("p.dat", entries);
   ExtractPackage(state_, path);
-  EXPECT_EQ(ReadFile(out_ + "/bin/00000000.bin"), ReadFile(path).substr(0, 8));
-  EXPECT_EQ(ReadFile(out_ + "/bin/00000001.bin"), "0123456789");
-  EXPECT_EQ(ReadFile(out_ + "/bin/00000002.bin"), "456");
-  EXPECT_TRUE(Exists(out_ + "/bin/00000003.bin"));
-  EXPECT_EQ(ReadFile(out_ + "/bin/00000003.bin"), "");
+  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000000.bin")), ReadFile(path).substr(0, 8));
+  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000001.bin")), "0123456789");
+  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000002.bin")), "456");
+  EXPECT_TRUE(Exists(out_ + Native("/bin/00000003.bin")));
+  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000003.bin")), "");
   EXPECT_EQ(state_.ResultList.Count(), 4);
 }
 
@@ -201,21 +216,21 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
     TempDir dir;
     const std::string out = dir.File("out");
     MakeDirs(out);
-    if (!c.prepare.empty() && c.prepare.back() == '/') MakeDirs(out + c.prepare);
-    if (!c.prepare.empty() && c.prepare.back() != '/') WriteFile(out + c.prepare, "a file");
+    if (!c.prepare.empty() && c.prepare.back() == '/') MakeDirs(out + Native(c.prepare));
+    if (!c.prepare.empty() && c.prepare.back() != '/') WriteFile(out + Native(c.prepare), "a file");
     const std::string path = dir.File("p.dat");
     WriteFile(path, BuildPackage(c.entries, c.layout));
     testing::THostedState run(out);
     TProcessState& state = run.State;
-    EXPECT_EQ(
-        ErrorOf([&] { ExtractPackage(state, path); }),
-        c.createError.empty() ? "Stream read error" : "Cannot create file " + out + c.createError);
+    EXPECT_EQ(ErrorOf([&] { ExtractPackage(state, path); }),
+              c.createError.empty() ? "Stream read error"
+                                    : "Cannot create file " + out + Native(c.createError));
     EXPECT_EQ(state.ResultList.Count(), c.linesBefore);
     if (c.linesBefore == 1) {
       EXPECT_EQ(ReadFile(state.ResultList.At(0)), "ok");
     }
     // The entry that failed left no file behind.
-    EXPECT_FALSE(Exists(out + "/tga/00000001.tga"));
+    EXPECT_FALSE(Exists(out + Native("/tga/00000001.tga")));
   }
 }
 
@@ -229,8 +244,9 @@ TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
     testing::FileSizeLimit full(4096);
     EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Stream write error");
   }
-  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
-  EXPECT_EQ(ReadFile(out_ + "/tga/00000001.tga"), std::string(4096, 'b'));
+  EXPECT_EQ(state_.ResultList.Lines(),
+            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
+  EXPECT_EQ(ReadFile(out_ + Native("/tga/00000001.tga")), std::string(4096, 'b'));
 }
 
 TEST_F(PackageExtract, MissingPackage) {
@@ -243,8 +259,8 @@ TEST_F(PackageExtract, MissingPackage) {
 TEST_F(PackageExtract, NeverTruncatesThePackageItIsReading) {
   // A package that was itself extracted as an entry file, extracted again into the same
   // output folder: its entry 0 would be written over it.
-  MakeDirs(out_ + "/dat");
-  const std::string path = out_ + "/dat/00000000.dat";
+  MakeDirs(out_ + Native("/dat"));
+  const std::string path = out_ + Native("/dat/00000000.dat");
   const std::string bytes = BuildPackage({{"inner.dat", "payload"}});
   WriteFile(path, bytes);
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot create file " + path);
@@ -300,17 +316,19 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
   ExtractPackage(state_, c);
   ExtractPackage(state_, a);  // the same package twice in one run
   const std::vector<std::string> expected = {
-      "/tga/00000000.tga",   "/wav/00000001.wav",                    // a
-      "/tga/00000000_2.tga", "/txt/00000001.txt",   "//00000002",    // b
-      "/TGA/00000000.TGA",   "/tga/00000001.tga",   "//00000002_2",  // c
-      "/tga/00000000_3.tga", "/wav/00000001_2.wav",                  // a again
+      "/tga/00000000.tga", "/wav/00000001.wav",                  // a
+      "/tga/00000000_2.tga", "/txt/00000001.txt", "//00000002",  // b
+      // Where letter case does not count (Windows), q.TGA clashes with x.tga and z.tga.
+      FoldsCase() ? "/TGA/00000000_3.TGA" : "/TGA/00000000.TGA", "/tga/00000001.tga",
+      "//00000002_2",                                                                      // c
+      FoldsCase() ? "/tga/00000000_4.tga" : "/tga/00000000_3.tga", "/wav/00000001_2.wav",  // a
   };
   const std::vector<std::string> contents = {"A0", "A1", "B0", "B1", "B2",
                                              "C0", "C1", "C2", "A0", "A1"};
   ASSERT_EQ(state_.ResultList.Count(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(state_.ResultList.At(i), out_ + expected[i]);
-    EXPECT_EQ(ReadFile(out_ + expected[i]), contents[i]);
+    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(expected[i]));
+    EXPECT_EQ(ReadFile(out_ + Native(expected[i])), contents[i]);
   }
 }
 
@@ -320,9 +338,9 @@ TEST_F(PackageExtract, ManyClashingPackagesTakeNumbersInOrder) {
     ExtractPackage(state_, path);
     const std::string expected =
         n == 1 ? "/tga/00000000.tga" : "/tga/00000000_" + std::to_string(n) + ".tga";
-    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + expected);
+    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + Native(expected));
   }
-  EXPECT_EQ(Tree(out_ + "/tga").size(), 40u);
+  EXPECT_EQ(Tree(out_ + Native("/tga")).size(), 40u);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "formats/format_handlers.h"
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "support/error_of.h"
 #include "support/file_size_limit.h"
 #include "support/package_builder.h"
@@ -22,6 +21,7 @@ using testing::DecodePackage;
 using testing::Le32;
 using testing::MakeDirs;
 using testing::NamesIn;
+using testing::Native;
 using testing::ReadFile;
 using testing::Scrambled;
 using testing::TDecodedEntry;
@@ -44,13 +44,21 @@ class PackageRebuild : public ::testing::Test {
 
   // The replay's part: the log's lines, and the source open at position 0.
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
+    state_.SourceStream.reset();  // Windows lets nobody else write it while it is held
     WriteFile(source_, sourceBytes);
     state_.CurrentSource = source_;
     state_.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
     state_.ScriptList = TStringList(std::move(lines));
   }
 
-  std::string Output() const { return out_ + "/p.dat"; }
+  // The source's bytes once the replay has let go of it: held with no sharing, it cannot be
+  // read by another opener on Windows.
+  std::string SourceBytes() {
+    state_.SourceStream.reset();
+    return ReadFile(source_);
+  }
+
+  std::string Output() const { return out_ + Native("/p.dat"); }
 
   int32_t Rebuild(int32_t firstLine = 0) { return RebuildPackage(state_, Output(), firstLine); }
 
@@ -77,7 +85,7 @@ TEST_F(PackageRebuild, WorkedExampleWithAFiveByteReplacement) {
   EXPECT_EQ(rebuilt.substr(22, 4), Scrambled(Le32(5)));
   EXPECT_EQ(rebuilt.substr(26), "HELLO");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing p.dat..."});
-  EXPECT_EQ(ReadFile(source_), source);  // only read
+  EXPECT_EQ(SourceBytes(), source);  // only read
 }
 
 // What each entry's line names.
@@ -288,7 +296,7 @@ TEST_F(PackageRebuild, FailuresLeaveTheSourceAndAnyEarlierPackageAsTheyWere) {
     EXPECT_EQ(ErrorOf([&] { Rebuild(1); }), expected);
     EXPECT_EQ(ReadFile(Output()), "an earlier package");
     EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});
-    EXPECT_EQ(ReadFile(source_), c.source);
+    EXPECT_EQ(SourceBytes(), c.source);
   }
 }
 
@@ -327,17 +335,23 @@ TEST_F(PackageRebuild, NeverWritesOverItsOwnSource) {
   Prepare(source, {dir_.File("replacement")});
   WriteFile(dir_.File("replacement"), "other data");
   // The output folder is the source folder; or the output path is a link to the source.
-  const std::string hardLink = out_ + "/hard.dat";
-  const std::string symLink = out_ + "/sym.dat";
-  ASSERT_EQ(::link(source_.c_str(), hardLink.c_str()), 0);
-  ASSERT_EQ(::symlink(source_.c_str(), symLink.c_str()), 0);
-  for (const std::string& path : {source_, hardLink, symLink}) {
+  const std::string hardLink = out_ + Native("/hard.dat");
+  const std::string symLink = out_ + Native("/sym.dat");
+  std::filesystem::create_hard_link(source_, hardLink);
+  std::vector<std::string> outputs = {source_, hardLink};
+  // Windows lets only privileged users make symbolic links.
+  std::error_code noLink;
+  std::filesystem::create_symlink(source_, symLink, noLink);
+  if (!noLink) outputs.push_back(symLink);
+  for (const std::string& path : outputs) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ErrorOf([&] { RebuildPackage(state_, path, 0); }), "Cannot create file " + path);
-    EXPECT_EQ(ReadFile(source_), source);
+    EXPECT_EQ(SourceBytes(), source);
+    state_.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
   }
   EXPECT_EQ(NamesIn(dir_.File("src")), std::set<std::string>{"p.dat"});
-  EXPECT_EQ(NamesIn(out_), (std::set<std::string>{"hard.dat", "sym.dat"}));
+  EXPECT_EQ(NamesIn(out_).count("hard.dat"), 1u);
+  EXPECT_EQ(NamesIn(out_).size(), outputs.size() - 1);
   EXPECT_TRUE(host_.Statuses.empty());
 }
 
@@ -359,12 +373,7 @@ TEST_F(PackageRebuild, NoSourceOpen) {
 TEST_F(PackageRebuild, RefusesToPass4GiB) {
   // A sparse replacement file of 4 GiB: refused before a byte of it is copied.
   const std::string big = dir_.File("big.bin");
-  {
-    const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, int64_t{1} << 32), 0);
-    ::close(fd);
-  }
+  SystemFileSystem().Open(big, TFileStream::Mode::kCreate)->Truncate(int64_t{1} << 32);
   const std::string source = BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
   const std::string expected = "Package too large: " + Output() + " would pass 4 GiB";
   Prepare(source, {"", big});
@@ -373,7 +382,7 @@ TEST_F(PackageRebuild, RefusesToPass4GiB) {
 
   // Kept entry 0 ends at 49; a replacement ending one byte past the last 32-bit position.
   ASSERT_EQ(source.size(), 52u);
-  ASSERT_EQ(::truncate(big.c_str(), 0xFFFFFFFFll - 48), 0);
+  SystemFileSystem().Open(big, TFileStream::Mode::kReadWrite)->Truncate(0xFFFFFFFFll - 48);
   Prepare(source, {"", big});
   EXPECT_EQ(ErrorOf([&] { Rebuild(); }), expected);
   EXPECT_EQ(NamesIn(out_), std::set<std::string>{});

@@ -13,7 +13,9 @@ namespace {
 
 using testing::BuildPackage;
 using testing::DecodePackage;
+using testing::FoldsCase;
 using testing::MakeDirs;
+using testing::Native;
 using testing::ReadFile;
 using testing::TDecodedEntry;
 using testing::TempDir;
@@ -122,18 +124,19 @@ TEST_F(PackageRoundTrip, TwoPackagesOfOneRunEachComeBackWithTheirOwnData) {
   const std::string menu = WritePackage(
       "menu.dat", {{"c.tga", "menu 0", 3}, {"d.WAV", "menu 1", 4}, {"e.wav", "menu 2", 5}});
   ExtractRun({sounds, menu});
-  EXPECT_EQ(
-      state_.ResultList.Lines(),
-      (std::vector<std::string>{"#Format: DAT", "#Source: " + sounds, work_ + "/tga/00000000.tga",
-                                work_ + "/wav/00000001.wav", "#Format: DAT", "#Source: " + menu,
-                                work_ + "/tga/00000000_2.tga", work_ + "/WAV/00000001.WAV",
-                                work_ + "/wav/00000002.wav"}));
+  EXPECT_EQ(state_.ResultList.Lines(),
+            (std::vector<std::string>{
+                "#Format: DAT", "#Source: " + sounds, work_ + Native("/tga/00000000.tga"),
+                work_ + Native("/wav/00000001.wav"), "#Format: DAT", "#Source: " + menu,
+                work_ + Native("/tga/00000000_2.tga"),
+                work_ + Native(FoldsCase() ? "/WAV/00000001_2.WAV" : "/WAV/00000001.WAV"),
+                work_ + Native("/wav/00000002.wav")}));
   ReplayRun();
   EXPECT_EQ(Rebuilt(sounds), ReadFile(sounds));
   EXPECT_EQ(Rebuilt(menu), ReadFile(menu));
 
   // An edit of one package's entry 0 reaches that package only.
-  WriteFile(work_ + "/tga/00000000_2.tga", "new menu 0");
+  WriteFile(work_ + Native("/tga/00000000_2.tga"), "new menu 0");
   ReplayRun();
   EXPECT_EQ(Rebuilt(sounds), ReadFile(sounds));
   EXPECT_EQ(DecodePackage(Rebuilt(menu))[0].Data, "new menu 0");

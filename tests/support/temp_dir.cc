@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace skerrow::testing {
@@ -25,7 +26,18 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(const std::string& name) const {
-  return path_ + kPathSeparator + name;
+  return path_ + kPathSeparator + Native(name);
+}
+
+bool FoldsCase() {
+  return SystemFileSystem().PathKey("A") == SystemFileSystem().PathKey("a");
+}
+
+std::string Native(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = kPathSeparator;
+  }
+  return path;
 }
 
 CwdGuard::CwdGuard() : saved_(fs::current_path().string()) {}

@@ -15,7 +15,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // path() joined with name by the platform's separator
+  // path() joined with name by the platform's separator; a "/" in name is that separator too
+  // (see Native)
   std::string File(const std::string& name) const;
 
  private:
@@ -31,6 +32,13 @@ class CwdGuard {
  private:
   std::string saved_;
 };
+
+// path with every "/" as the platform's separator: a path the way the system joins it, for
+// comparing with one it made ("\\" on Windows).
+std::string Native(std::string path);
+
+// The system's paths ignore letter case (Windows): "Q.TGA" and "q.tga" name one file.
+bool FoldsCase();
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // empty when missing
