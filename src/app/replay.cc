@@ -9,6 +9,12 @@
 namespace skerrow {
 
 void TMainForm::ReplayLog(const std::string& path) {
+  // However the replay ends, an error included, it lets go of the source it holds: held with
+  // no sharing, the file would stay locked (on Windows) until the next replay.
+  struct TReleaseSource {
+    TProcessState& State;
+    ~TReleaseSource() { State.SourceStream.reset(); }
+  } release{State};
   TStringList& script = State.ScriptList;
   script.LoadFromFile(*State.Files, path);
   SetStatus(ProcessingText(path));

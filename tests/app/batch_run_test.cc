@@ -273,6 +273,10 @@ TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
 // Refused runs write nothing: no folder is made, no handler runs, no result log replaces
 // anything, and the error says why.
 TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "its cases join paths with \"/\" and need a symbolic link, which Windows "
+                  "lets only privileged users make";
+#endif
   const std::string out = dir.File("out");
   testing::MakeDirs(out);
   WriteFile(out + "/result.log", "a package named like the log");

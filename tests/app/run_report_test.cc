@@ -31,6 +31,9 @@ TWorkDone Work(std::initializer_list<TWork> records) {
 }
 
 TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
+#ifdef _WIN32
+  GTEST_SKIP() << "written with POSIX absolute paths (\"/game/game.exe\"), relative on Windows";
+#endif
   const struct {
     const char* path;
     TWorkDone done;
@@ -155,6 +158,9 @@ TEST_F(WindowReportTest, ExtractionRunsReportEveryFileThenTheTotals) {
 }
 
 TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
+#ifdef _WIN32
+  GTEST_SKIP() << "written with POSIX absolute paths (\"/game/game.exe\"), relative on Windows";
+#endif
   WriteFile(dir.File("a.dat"), "");
   WriteFile(dir.File("b.dat"), "");
   WriteFile(dir.File("result.log"),

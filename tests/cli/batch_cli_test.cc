@@ -11,6 +11,7 @@
 #include <csignal>
 #include <set>
 
+#include "platform/paths.h"
 #include "support/package_builder.h"
 #include "support/run_batch.h"
 #include "support/temp_dir.h"
@@ -177,7 +178,8 @@ TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
   const auto result = RunBatch({"--out", "out", "--kind", "dat", "out/result.log"}, dir.path());
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err, "skerrow-batch: The result log " + dir.File("out/result.log") +
-                            " would replace the input file " + dir.File("out/result.log") + ".\n");
+                            " would replace the input file " + dir.path() + kPathSeparator +
+                            "out/result.log.\n");
   EXPECT_EQ(ReadFile(dir.File("out/result.log")), package);
   EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
 }

@@ -12,6 +12,7 @@
 namespace skerrow {
 namespace {
 
+using testing::Native;
 using testing::ReadFile;
 using testing::RunBatch;
 using testing::TempDir;
@@ -163,16 +164,16 @@ TEST_F(DemoWalkthrough, VerboseReportsWhatEachFileGaveAndWhere) {
   EXPECT_EQ(report({"--verbose", "--out", "work", "demo/game/data/menu.dat",
                     "demo/game/data/sounds.dat"}),
             "menu.dat: 3 entries into " + work + "\nsounds.dat: 2 entries into " + work +
-                "\nDone: 2 files, 5 entries; result log " + work + "/result.log\n");
+                "\nDone: 2 files, 5 entries; result log " + work + Native("/result.log") + "\n");
   EXPECT_EQ(report({"--out", "out", "-v", "work/result.log"}),
             "result.log: 2 packages rebuilt into " + out + "\nDone: 1 file, 2 packages rebuilt\n");
   EXPECT_EQ(report({"--verbose", "--out", "work", "demo/text/menus.trc"}),
-            "menus.trc: 4 blocks into " + work + "/menus.txt\nDone: 1 file, 4 blocks; result log " +
-                work + "/result.log\n");
+            "menus.trc: 4 blocks into " + work + Native("/menus.txt") +
+                "\nDone: 1 file, 4 blocks; result log " + work + Native("/result.log") + "\n");
   EXPECT_EQ(report({"--verbose", "--out", "work", "work/result.log"}),
-            "result.log: 4 blocks written into " + Demo("") +
-                "/game/mudflap.exe (original kept as " + Demo("") +
-                "/game/mudflap.exe.bak)\nDone: 1 file, 4 blocks written\n");
+            "result.log: 4 blocks written into " + Demo("") + Native("/game/mudflap.exe") +
+                " (original kept as " + Demo("") + Native("/game/mudflap.exe.bak") +
+                ")\nDone: 1 file, 4 blocks written\n");
   // Without --verbose nothing but the closing message.
   EXPECT_EQ(RunBatch({"--out", "work", "demo/text/menus.trc"}, dir_.path()).Err, "");
 }

@@ -30,7 +30,7 @@ std::map<std::string, std::string> FilesBelow(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
     if (item.is_regular_file()) {
-      files[fs::relative(item.path(), root).string()] = ReadFile(item.path().string());
+      files[fs::relative(item.path(), root).generic_string()] = ReadFile(item.path().string());
     }
   }
   return files;
@@ -120,9 +120,15 @@ TEST_F(LogNamingOtherFolders, ReplacementFilesAreReadNeverWritten) {
   // one the source package itself.
   const std::string missing = dir.File("elsewhere/missing.tga");
   const auto before = FilesBelow(dir.path());
-  EXPECT_EQ(Replay("#Format: DAT\r\n#Source: " + source + "\r\n" + edited + "\r\n" + missing +
-                   "\r\n" + source + "\r\n"),
-            "");
+  const std::string log = "#Format: DAT\r\n#Source: " + source + "\r\n" + edited + "\r\n" +
+                          missing + "\r\n" + source + "\r\n";
+#ifdef _WIN32
+  // Windows holds the source with no sharing: as a replacement it cannot be opened again.
+  EXPECT_EQ(Replay(log), "Cannot open file " + source);
+  EXPECT_EQ(Outside(FilesBelow(dir.path())), Outside(before));
+  return;
+#endif
+  EXPECT_EQ(Replay(log), "");
   EXPECT_EQ(Outside(FilesBelow(dir.path())), Outside(before));
   const auto entries = testing::DecodePackage(ReadFile(dir.File("out/p.dat")));
   ASSERT_EQ(entries.size(), 3u);

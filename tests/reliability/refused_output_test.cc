@@ -253,7 +253,7 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
       EXPECT_EQ(OutcomeOf(save), "Stream write error");
     }
     EXPECT_EQ(ReadFile(path), earlier);
-    EXPECT_EQ(testing::NamesIn(std::filesystem::path(path).parent_path()), folder);
+    EXPECT_EQ(testing::NamesIn(std::filesystem::path(path).parent_path().string()), folder);
   }
 }
 
