@@ -1,40 +1,19 @@
 #include "cli/headless_toolkit.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "app/main_form.h"
+#include "cli/console.h"
 
 namespace skerrow {
-
-namespace {
-
-std::atomic<int> g_interrupts{0};
-
-void OnInterrupt(int) {
-  if (g_interrupts.fetch_add(1) >= 1) ::_exit(130);
-}
-
-}  // namespace
 
 THeadlessToolkit::THeadlessToolkit(std::vector<std::string> files, int filterPosition,
                                    std::string outputDir)
     : files_(std::move(files)),
       filter_position_(filterPosition),
       output_dir_(std::move(outputDir)),
-      show_status_(::isatty(STDERR_FILENO) == 1) {}
-
-void THeadlessToolkit::InstallInterruptHandler() {
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESTART;  // a read or open in progress goes on; the run stops after it
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-}
+      show_status_(StatusLineShown()) {}
 
 bool THeadlessToolkit::ExecuteDialog(TFileDialog& dialog) {
   // Only the open dialog of Add has an answer on the command line.
@@ -64,7 +43,7 @@ void THeadlessToolkit::ShowMessage(const std::string&, const std::string& text, 
 }
 
 void THeadlessToolkit::ProcessMessages() {
-  if (g_interrupts.load() > 0 && !stop_pressed_ && form_ != nullptr) {
+  if (ConsoleInterrupts() > 0 && !stop_pressed_ && form_ != nullptr) {
     stop_pressed_ = true;
     form_->StopClick();
     if (show_status_) std::cerr << "\nStopping after the file in hand...\n";

@@ -19,9 +19,6 @@ class THeadlessToolkit : public TToolkit {
   void Attach(TMainForm* form) { form_ = form; }
   bool ErrorShown() const { return error_shown_; }
 
-  // Makes the first SIGINT press Stop and a second one end the program at once.
-  static void InstallInterruptHandler();
-
   bool ExecuteDialog(TFileDialog& dialog) override;
   bool BrowseForFolder(const std::string& title, std::string& folder) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;

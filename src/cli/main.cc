@@ -3,12 +3,14 @@
 
 #include "app/main_form.h"
 #include "cli/batch_options.h"
+#include "cli/console.h"
 #include "cli/headless_toolkit.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
   using namespace skerrow;
+  PrepareConsoleOutput();
   const TParsedOptions parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.Options) {
     std::cerr << "skerrow-batch: " << parsed.UsageError << "\n"
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const auto& file : options.Files) files.push_back(AbsolutePath(file));
   THeadlessToolkit toolkit(files, options.FilterPosition, AbsolutePath(options.OutputDir));
-  THeadlessToolkit::InstallInterruptHandler();
+  InstallInterruptHandler();
 
   TMainForm form(toolkit);
   toolkit.Attach(&form);

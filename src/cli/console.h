@@ -1,0 +1,21 @@
+// What the console does differently on each system: how Ctrl-C reaches the program, whether
+// stderr is a terminal that can carry a status line, and how the output keeps its bytes.
+#pragma once
+
+namespace skerrow {
+
+// Makes the first Ctrl-C (or, on Windows, Ctrl-Break) a request to stop that ConsoleInterrupts()
+// counts; a second one, or the system ending the program (SIGTERM, SIGHUP; closing the console
+// window, logging off, shutting down), ends the program at once.
+void InstallInterruptHandler();
+
+// How many times Ctrl-C was pressed since InstallInterruptHandler().
+int ConsoleInterrupts();
+
+// stdout and stderr write their bytes as they are (no line ends changed), in UTF-8.
+void PrepareConsoleOutput();
+
+// stderr is a terminal that takes the status line's "\r" and erase sequence.
+bool StatusLineShown();
+
+}  // namespace skerrow

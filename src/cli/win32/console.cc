@@ -1,0 +1,56 @@
+#include "cli/console.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace skerrow {
+
+namespace {
+
+std::atomic<int> g_interrupts{0};
+
+// The exit code of a program ended by a second Ctrl-C, as a shell reports one ended by SIGINT.
+constexpr UINT kInterruptedExit = 130;
+
+// Runs on a thread of its own that the system starts for each event.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && g_interrupts.fetch_add(1) == 0) {
+    return TRUE;  // the run stops after the file in hand
+  }
+  // A second interrupt, or the console closing, the user logging off, the system shutting
+  // down: the program ends now (the system would end it anyway once this returns).
+  ::TerminateProcess(::GetCurrentProcess(), kInterruptedExit);
+  return TRUE;
+}
+
+}  // namespace
+
+void InstallInterruptHandler() {
+  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+int ConsoleInterrupts() {
+  return g_interrupts.load();
+}
+
+void PrepareConsoleOutput() {
+  // The C runtime's streams are text by default: "\n" would go out as "\r\n".
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+  // A console shows the UTF-8 bytes as the names they are.
+  ::SetConsoleOutputCP(CP_UTF8);
+}
+
+bool StatusLineShown() {
+  HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (error == INVALID_HANDLE_VALUE || !::GetConsoleMode(error, &mode)) return false;
+  // The status line erases itself with "\033[K", which a console reads once asked to.
+  return ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,46 @@
+// A file opened through the Windows API: binary, 64-bit positions through OVERLAPPED offsets,
+// and share modes that say what other openers may do meanwhile.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace skerrow {
+
+class TWin32FileStream : public TFileStream {
+ public:
+  // The file at path opened in mode; raises the mode's error.
+  static std::unique_ptr<TWin32FileStream> Open(const std::string& path, Mode mode);
+  // As Open for kRead, but none when nothing exists at the path (nothing can, for a path
+  // Windows cannot name).
+  static std::unique_ptr<TWin32FileStream> OpenIfExists(const std::string& path);
+  ~TWin32FileStream() override;
+
+  size_t Read(void* buffer, size_t count) override;
+  void WriteBuffer(const void* buffer, size_t count) override;
+  int64_t Size() const override;
+  void Truncate(int64_t size) override;
+  void Sync() override;
+  bool SameFileAs(const TFileStream& other) const override;
+
+ private:
+  // Takes over an open handle: checks that it is a file and, for kCreate, empties it. Closes
+  // the handle and raises the mode's error when either fails.
+  static std::unique_ptr<TWin32FileStream> Adopt(const std::string& path, HANDLE handle, Mode mode);
+  TWin32FileStream(const std::string& path, HANDLE handle, int64_t size,
+                   const BY_HANDLE_FILE_INFORMATION& info);
+
+  HANDLE handle_;
+  uint32_t volume_;
+  uint64_t index_;
+};
+
+// The identity of an open file: its volume's serial number and its index on that volume.
+bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
+
+}  // namespace skerrow

@@ -1,0 +1,150 @@
+// The file system of Windows, on the Windows API itself rather than the C runtime, whose
+// files are text by default, whose sizes are 32-bit and whose rename never replaces.
+#include <windows.h>
+
+#include "platform/file_system.h"
+#include "platform/win32/file_stream.h"
+#include "platform/win32/path_rules.h"
+#include "platform/win32/wide_text.h"
+
+namespace skerrow {
+
+namespace {
+
+DWORD AttributesOf(const std::string& path) {
+  std::wstring wide;
+  if (path.empty() || !WidenText(path, wide)) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(wide.c_str());
+}
+
+// The identity of what exists at path (a file or a folder), without opening it for data.
+bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  std::wstring wide;
+  if (path.empty() || !WidenText(path, wide)) return false;
+  HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = FileIdentity(handle, info);
+  ::CloseHandle(handle);
+  return known;
+}
+
+class TWin32FileSystem : public TFileSystem {
+ public:
+  std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override {
+    return TWin32FileStream::Open(path, mode);
+  }
+
+  std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) override {
+    return TWin32FileStream::OpenIfExists(path);
+  }
+
+  bool Exists(const std::string& path) override {
+    return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool IsFolder(const std::string& path) override {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool IsFile(const std::string& path) override {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return IdentityOf(a, first) && IdentityOf(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+  }
+
+  bool CreateFolder(const std::string& path) override {
+    std::wstring wide;
+    return !path.empty() && WidenText(path, wide) && ::CreateDirectoryW(wide.c_str(), nullptr);
+  }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    std::wstring wideFrom, wideTo;
+    if (from.empty() || to.empty() || !WidenText(from, wideFrom) || !WidenText(to, wideTo)) {
+      return false;
+    }
+    // Write-through: the rename is on the disk when the call returns.
+    return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  bool Remove(const std::string& path) override {
+    std::wstring wide;
+    return !path.empty() && WidenText(path, wide) && ::DeleteFileW(wide.c_str());
+  }
+
+  // A Windows file has no permission bits to carry over.
+  bool CopyPermissions(const std::string&, const std::string&) override { return true; }
+
+  std::vector<std::string> FolderEntries(const std::string& folder) override {
+    std::vector<std::string> names;
+    std::wstring pattern;
+    if (folder.empty() || !WidenText(folder, pattern)) return names;
+    if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(NarrowText(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+  }
+
+  std::string WorkingFolder() override {
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return std::string();
+    std::wstring folder(size, L'\0');
+    const DWORD length = ::GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size) return std::string();
+    folder.resize(length);
+    return NarrowText(folder);
+  }
+
+  bool SetWorkingFolder(const std::string& path) override {
+    std::wstring wide;
+    return !path.empty() && WidenText(path, wide) && ::SetCurrentDirectoryW(wide.c_str());
+  }
+
+  std::string AbsolutePath(const std::string& path) override {
+    return AbsoluteWindowsPath(path, WorkingFolder());
+  }
+
+  std::string PathKey(const std::string& path) override {
+    return WindowsPathKey(AbsolutePath(path));
+  }
+
+  uint64_t ProcessId() override { return ::GetCurrentProcessId(); }
+
+  bool ProcessRuns(uint64_t id) override {
+    if (id == 0 || id > 0xFFFFFFFFu) return false;
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                   static_cast<DWORD>(id));
+    // A process this one may not look at still runs; only a missing one has ended.
+    if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+  }
+};
+
+}  // namespace
+
+TFileSystem& SystemFileSystem() {
+  static TWin32FileSystem system;
+  return system;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,333 @@
+// The Windows file system on the real disk: binary files, share modes, 64-bit sizes, identity,
+// replacing renames, UTF-8 names, and how Windows reads and compares paths.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/file_system.h"
+#include "platform/win32/path_rules.h"
+#include "support/error_of.h"
+
+namespace skerrow {
+namespace {
+
+using testing::ErrorOf;
+using Mode = TFileStream::Mode;
+
+// A scratch folder of the test's own under the temporary folder, removed with its contents.
+class Scratch {
+ public:
+  Scratch() : files_(SystemFileSystem()) {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+    std::string base(temp, temp + length);  // the temporary folder's path is ASCII here
+    static int serial = 0;
+    path_ = base + "skerrow-win-" + std::to_string(::GetCurrentProcessId()) + "-" +
+            std::to_string(++serial);
+    if (!files_.CreateFolder(path_)) throw std::runtime_error("cannot create " + path_);
+  }
+  ~Scratch() { RemoveTree(path_); }
+
+  std::string File(const std::string& name) const { return path_ + "\\" + name; }
+  const std::string& path() const { return path_; }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    auto stream = files_.Open(File(name), Mode::kCreate);
+    stream->WriteBuffer(bytes.data(), bytes.size());
+  }
+  std::string Read(const std::string& name) {
+    auto stream = files_.Open(File(name), Mode::kRead);
+    std::string bytes(static_cast<size_t>(stream->Size()), '\0');
+    stream->ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+  }
+
+ private:
+  void RemoveTree(const std::string& folder) {
+    for (const std::string& name : files_.FolderEntries(folder)) {
+      const std::string path = folder + "\\" + name;
+      if (files_.IsFolder(path)) {
+        RemoveTree(path);
+      } else {
+        files_.Remove(path);
+      }
+    }
+    std::wstring wide(folder.begin(), folder.end());
+    ::RemoveDirectoryW(wide.c_str());
+  }
+
+  TFileSystem& files_;
+  std::string path_;
+};
+
+TEST(Win32FileSystem, FilesAreBinary) {
+  Scratch dir;
+  // A text-mode runtime would write CR LF for LF and stop reading at ^Z.
+  const std::string bytes("line\nnext\r\n\x1a after\0end", 24);
+  dir.Write("bin", bytes);
+  EXPECT_EQ(dir.Read("bin"), bytes);
+  EXPECT_EQ(SystemFileSystem().Open(dir.File("bin"), Mode::kRead)->SizeAtOpen(), 24);
+}
+
+TEST(Win32FileSystem, OpenErrorsNameThePath) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("there", "x");
+  const std::string missing = dir.File("missing");
+  const struct {
+    std::string path;
+    Mode mode;
+    std::string error;
+  } cases[] = {
+      {missing, Mode::kRead, "Cannot open file " + missing},
+      {missing, Mode::kReadWrite, "Cannot open file " + missing},
+      {dir.path(), Mode::kRead, "Cannot open file " + dir.path()},
+      {dir.path(), Mode::kCreate, "Cannot create file " + dir.path()},
+      {dir.path(), Mode::kCreateKeep, "Cannot create file " + dir.path()},
+      {dir.File("there"), Mode::kCreateNew, "Cannot create file " + dir.File("there")},
+      {dir.File("no\\such\\folder"), Mode::kCreate,
+       "Cannot create file " + dir.File("no\\such\\folder")},
+      // A device is no file, whatever folder it is named in.
+      {"NUL", Mode::kCreate, "Cannot create file NUL"},
+      // Bytes that are not UTF-8, and a NUL, name no file rather than some other one.
+      {dir.File("bad\xff"), Mode::kCreate, "Cannot create file " + dir.File("bad\xff")},
+      // (The message, a C string, ends at the NUL.)
+      {dir.File(std::string("there\0x", 7)), Mode::kCreate,
+       "Cannot create file " + dir.File("there")},
+      {"", Mode::kRead, "Cannot open file "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { files.Open(c.path, c.mode); }), c.error) << c.path;
+  }
+  EXPECT_EQ(dir.Read("there"), "x");
+  EXPECT_FALSE(files.Exists(dir.File("bad")));
+}
+
+TEST(Win32FileSystem, OpenIfExistsTellsMissingFromUnreadable) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("there", "abc");
+  EXPECT_EQ(files.OpenIfExists(dir.File("missing")), nullptr);
+  EXPECT_EQ(files.OpenIfExists(dir.File("no\\folder\\x")), nullptr);
+  EXPECT_EQ(files.OpenIfExists(dir.File("there"))->Size(), 3);
+  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(dir.path()); }), "Cannot open file " + dir.path());
+}
+
+TEST(Win32FileSystem, CreateModes) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("f", "old contents");
+  files.Open(dir.File("f"), Mode::kCreateKeep);
+  EXPECT_EQ(dir.Read("f"), "old contents");
+  {
+    auto stream = files.Open(dir.File("f"), Mode::kCreate);
+    EXPECT_EQ(stream->SizeAtOpen(), 0);
+  }
+  EXPECT_EQ(dir.Read("f"), "");
+  files.Open(dir.File("new"), Mode::kCreateNew)->WriteBuffer("n", 1);
+  EXPECT_EQ(dir.Read("new"), "n");
+}
+
+TEST(Win32FileSystem, ReadWriteHoldsTheFileWithNoSharing) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("source.dat", "data");
+  {
+    auto held = files.Open(dir.File("source.dat"), Mode::kReadWrite);
+    const std::string path = dir.File("source.dat");
+    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kRead); }), "Cannot open file " + path);
+    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kCreate); }), "Cannot create file " + path);
+    EXPECT_EQ(held->Size(), 4);
+  }
+  // Readers and a writer may share a file, as on POSIX.
+  auto writer = files.Open(dir.File("source.dat"), Mode::kCreateKeep);
+  auto reader = files.Open(dir.File("source.dat"), Mode::kRead);
+  writer->WriteBuffer("DA", 2);
+  char bytes[4];
+  reader->ReadBuffer(bytes, 4);
+  EXPECT_EQ(std::string(bytes, 4), "DAta");
+}
+
+TEST(Win32FileSystem, ReadsStopAtTheEndAndExactReadsFail) {
+  Scratch dir;
+  dir.Write("short", "abc");
+  auto stream = SystemFileSystem().Open(dir.File("short"), Mode::kRead);
+  char bytes[8];
+  EXPECT_EQ(stream->Read(bytes, 8), 3u);
+  EXPECT_EQ(stream->Read(bytes, 8), 0u);
+  stream->Seek(1);
+  EXPECT_EQ(ErrorOf([&] { stream->ReadBuffer(bytes, 3); }), "Stream read error");
+}
+
+TEST(Win32FileSystem, PositionsAndSizesPast4GiB) {
+  Scratch dir;
+  auto stream = SystemFileSystem().Open(dir.File("big"), Mode::kCreate);
+  const int64_t past = (int64_t{1} << 32) + 10;
+  stream->Truncate(past + 6);
+  EXPECT_EQ(stream->Size(), past + 6);
+  stream->Seek(past);
+  stream->WriteBuffer("marker", 6);
+  EXPECT_EQ(stream->Position(), past + 6);
+  char bytes[6];
+  stream->Seek(past);
+  stream->ReadBuffer(bytes, 6);
+  EXPECT_EQ(std::string(bytes, 6), "marker");
+  // The same offset modulo 4 GiB holds nothing.
+  stream->Seek(10);
+  stream->ReadBuffer(bytes, 6);
+  EXPECT_EQ(std::string(bytes, 6), std::string(6, '\0'));
+  stream->Truncate(0);
+  EXPECT_EQ(stream->Size(), 0);
+}
+
+TEST(Win32FileSystem, IdentityIgnoresHowThePathIsSpelt) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("Menu.DAT", "m");
+  dir.Write("other.dat", "o");
+  EXPECT_TRUE(files.SameFile(dir.File("Menu.DAT"), dir.File("menu.dat")));
+  EXPECT_TRUE(files.SameFile(dir.File("Menu.DAT"), dir.path() + "/./MENU.dat"));
+  EXPECT_FALSE(files.SameFile(dir.File("Menu.DAT"), dir.File("other.dat")));
+  EXPECT_FALSE(files.SameFile(dir.File("Menu.DAT"), dir.File("missing")));
+  auto first = files.Open(dir.File("Menu.DAT"), Mode::kRead);
+  auto second = files.Open(dir.File("MENU.dat"), Mode::kRead);
+  auto other = files.Open(dir.File("other.dat"), Mode::kRead);
+  EXPECT_TRUE(first->SameFileAs(*second));
+  EXPECT_FALSE(first->SameFileAs(*other));
+}
+
+TEST(Win32FileSystem, ReplaceRenamesOverAnExistingFile) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("old", "old");
+  dir.Write("new", "new");
+  EXPECT_TRUE(files.Replace(dir.File("new"), dir.File("old")));
+  EXPECT_EQ(dir.Read("old"), "new");
+  EXPECT_FALSE(files.Exists(dir.File("new")));
+  EXPECT_FALSE(files.Replace(dir.File("new"), dir.File("old")));
+}
+
+TEST(Win32FileSystem, FoldersAndRemoval) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  const std::string sub = dir.File("sub");
+  EXPECT_TRUE(files.CreateFolder(sub));
+  EXPECT_FALSE(files.CreateFolder(sub));
+  EXPECT_TRUE(files.IsFolder(sub));
+  EXPECT_FALSE(files.IsFile(sub));
+  dir.Write("sub\\f", "");
+  EXPECT_TRUE(files.IsFile(sub + "\\f"));
+  EXPECT_TRUE(files.Remove(sub + "\\f"));
+  EXPECT_FALSE(files.Remove(sub + "\\f"));
+  EXPECT_FALSE(files.Exists(sub + "\\f"));
+  EXPECT_TRUE(files.CopyPermissions(sub, sub));
+}
+
+TEST(Win32FileSystem, NamesAreUtf8) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  const std::string name = "\xe3\x83\xa2\xe3\x83\x88.dat";  // モト.dat
+  dir.Write(name, "moto");
+  EXPECT_EQ(files.FolderEntries(dir.path()), std::vector<std::string>{name});
+  // The same name as UTF-16, through the system's own call.
+  const std::wstring wide = L"\u30e2\u30c8.dat";
+  std::string folder = dir.path();
+  const DWORD attributes =
+      ::GetFileAttributesW((std::wstring(folder.begin(), folder.end()) + L"\\" + wide).c_str());
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(dir.Read(name), "moto");
+}
+
+TEST(Win32FileSystem, WorkingFolderBelongsToTheProcess) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  const std::string saved = files.WorkingFolder();
+  const std::string folder = dir.File("\xc3\xa9tape");  // étape
+  ASSERT_TRUE(files.CreateFolder(folder));
+  ASSERT_TRUE(files.SetWorkingFolder(folder));
+  EXPECT_EQ(files.WorkingFolder(), folder);
+  files.Open("rel.txt", Mode::kCreate)->WriteBuffer("r", 1);
+  EXPECT_EQ(files.AbsolutePath("rel.txt"), folder + "\\rel.txt");
+  EXPECT_EQ(files.PathKey("REL.TXT"), files.PathKey(folder + "\\rel.txt"));
+  EXPECT_FALSE(files.SetWorkingFolder(dir.File("missing")));
+  ASSERT_TRUE(files.SetWorkingFolder(saved));
+  EXPECT_EQ(dir.Read("\xc3\xa9tape\\rel.txt"), "r");
+}
+
+TEST(Win32FileSystem, ProcessesThatRunAndThatEnded) {
+  TFileSystem& files = SystemFileSystem();
+  EXPECT_TRUE(files.ProcessRuns(files.ProcessId()));
+  EXPECT_FALSE(files.ProcessRuns(0));
+  // This test program itself, run to list no tests, has ended once it is waited for.
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=None.None";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child = {};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &child));
+  ::WaitForSingleObject(child.hProcess, INFINITE);
+  ::CloseHandle(child.hThread);
+  ::CloseHandle(child.hProcess);
+  EXPECT_FALSE(files.ProcessRuns(child.dwProcessId));
+}
+
+TEST(Win32Paths, AbsolutePaths) {
+  const struct {
+    const char* path;
+    const char* working;
+    const char* absolute;
+  } cases[] = {
+      {"C:\\x\\y", "D:\\w", "C:\\x\\y"},
+      {"c:/x", "D:\\w", "c:/x"},
+      {"\\\\server\\share\\x", "C:\\w", "\\\\server\\share\\x"},
+      {"//server/share/x", "C:\\w", "//server/share/x"},
+      {"\\x", "D:\\w\\v", "D:\\x"},
+      {"/x", "D:\\w", "D:/x"},
+      {"\\x", "\\\\server\\share\\w", "\\\\server\\share\\x"},
+      {"x\\y", "C:\\w", "C:\\w\\x\\y"},
+      {"x", "C:\\", "C:\\x"},
+      {"..\\x", "C:\\w", "C:\\w\\..\\x"},
+      {"C:x", "C:\\w", "C:\\w\\x"},
+      {"c:x", "C:\\w", "C:\\w\\x"},
+      {"", "C:\\w", "C:\\w\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AbsoluteWindowsPath(c.path, c.working), c.absolute) << c.path << " in " << c.working;
+  }
+  // Another drive's relative path is taken against that drive's own working folder, which is
+  // its root or a folder on it.
+  const std::string other = AbsoluteWindowsPath("Q:x", "C:\\w");
+  EXPECT_EQ(other.substr(0, 3), "Q:\\");
+  EXPECT_EQ(other.substr(other.size() - 2), "\\x");
+}
+
+TEST(Win32Paths, KeysCompareAsWindowsDoes) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"C:\\Out\\TGA\\00000000.tga", "c:/out/tga/00000000.TGA", true},
+      {"C:\\out\\q.TGA", "C:\\out\\q.tga.", true},
+      {"C:\\out\\name . .", "C:\\out\\NAME", true},
+      {"C:\\out. \\x", "C:\\out\\x", true},
+      {"C:\\out\\\\x\\", "C:\\out\\x", true},
+      {"C:\\out\\\xc3\xa9t\xc3\xa9", "C:\\OUT\\\xc3\x89T\xc3\x89", true},  // été, ÉTÉ
+      {"\\\\srv\\share\\x", "\\\\SRV\\Share\\X", true},
+      {"C:\\out\\a.tga", "C:\\out\\a.tg", false},
+      {"C:\\out\\a b", "C:\\out\\ab", false},
+      {"\\\\srv\\share\\x", "\\srv\\share\\x", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowsPathKey(c.a) == WindowsPathKey(c.b), c.same) << c.a << " vs " << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace skerrow
