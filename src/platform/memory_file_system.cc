@@ -84,7 +84,10 @@ class TMemoryFileSystem::TStream : public TFileStream {
     if (!writable_ || size < 0) ThrowWriteError();
     const uint64_t now = file_->Bytes.size();
     const uint64_t wanted = static_cast<uint64_t>(size);
-    if (wanted > now && !Take(wanted - now)) ThrowWriteError();
+    if (wanted > now && disk_->Space) {
+      if (wanted - now > *disk_->Space) ThrowWriteError();
+      *disk_->Space -= wanted - now;
+    }
     file_->Bytes.resize(wanted);
   }
 
@@ -127,32 +130,24 @@ class TMemoryFileSystem::TStream : public TFileStream {
     return n;
   }
 
-  // Takes bytes of the disk's space; false when they do not all fit (what fits is taken).
-  bool Take(uint64_t bytes, uint64_t* fits = nullptr) {
-    uint64_t granted = bytes;
-    if (disk_->Space) {
-      granted = std::min(bytes, *disk_->Space);
-      *disk_->Space -= granted;
-    }
-    if (fits != nullptr) *fits = granted;
-    return granted == bytes;
-  }
-
-  // Writes what the disk takes of count bytes at the position, then raises "Stream write
-  // error" unless that was all of them.
+  // Writes what the disk has room for of count bytes at the position, then raises "Stream
+  // write error" unless that was all of them. Only bytes that grow the file take room.
   void Put(const char* bytes, size_t count) {
     if (!writable_) ThrowWriteError();
-    uint64_t fits = 0;
-    const bool all = Take(count, &fits);
-    const size_t n = static_cast<size_t>(fits);
+    std::string& data = file_->Bytes;
+    const uint64_t at = static_cast<uint64_t>(position_);
+    uint64_t n = count;
+    if (disk_->Space) {
+      const uint64_t room = data.size() + *disk_->Space;
+      n = at >= room ? 0 : std::min<uint64_t>(count, room - at);
+      if (n > 0 && at + n > data.size()) *disk_->Space -= at + n - data.size();
+    }
     if (n > 0) {
-      std::string& data = file_->Bytes;
-      const size_t at = static_cast<size_t>(position_);
       if (data.size() < at + n) data.resize(at + n);  // a gap past the end reads as zeros
       std::memcpy(data.data() + at, bytes, n);
       position_ += static_cast<int64_t>(n);
     }
-    if (!all) ThrowWriteError();
+    if (n != count) ThrowWriteError();
   }
 
   void CopyThroughBuffer(TFileStream& source, uint64_t count) {

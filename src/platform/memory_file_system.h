@@ -64,8 +64,9 @@ class TMemoryFileSystem : public TFileSystem {
 
   // --- Failure switches ---
 
-  // The disk takes bytes more bytes of writing, then is full: the write that crosses the
-  // limit stores what fits and raises "Stream write error", as do all later ones.
+  // The disk has room for bytes more bytes, then is full: a write that would grow a file
+  // past that stores what fits and raises "Stream write error". Writing over bytes a file
+  // already has takes no room.
   void LimitSpace(uint64_t bytes);
   // Reading the byte at offset of the file at path raises "Stream read error" (the file
   // keeps the fault through renames). False when there is no file.

@@ -296,6 +296,12 @@ TEST(MemoryFileSystem, AFullDiskTakesWhatFitsThenRaisesWriteErrors) {
   EXPECT_EQ(*files.Contents("/f"), "abcd");
   EXPECT_EQ(stream->Position(), 4);
   EXPECT_EQ(ErrorOf([&] { Write(*stream, "g"); }), "Stream write error");
+  stream->Seek(0);
+  Write(*stream, "AB");  // over bytes the file has: no room needed
+  EXPECT_EQ(*files.Contents("/f"), "ABcd");
+  stream->Seek(6);
+  EXPECT_EQ(ErrorOf([&] { Write(*stream, "x"); }), "Stream write error");
+  EXPECT_EQ(*files.Contents("/f"), "ABcd");  // not even the gap before it
   auto source = files.Open("/src", Mode::kRead);
   EXPECT_EQ(ErrorOf([&] { stream->CopyFrom(*source, 3); }), "Stream write error");
   EXPECT_EQ(ErrorOf([&] { stream->Truncate(10); }), "Stream write error");
@@ -306,7 +312,7 @@ TEST(MemoryFileSystem, AFullDiskTakesWhatFitsThenRaisesWriteErrors) {
   files.AddFile("/setup", "fine");
   files.Heal();
   Write(*stream, "gh");
-  EXPECT_EQ(*files.Contents("/f"), "agh");
+  EXPECT_EQ(*files.Contents("/f"), "Agh");
 }
 
 TEST(MemoryFileSystem, AReadErrorAtAByteFailsEveryReadThatCoversIt) {
