@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
   }
   const TBatchOptions& options = *parsed.Options;
   std::vector<std::string> files;
-  for (const auto& file : options.Files) files.push_back(AbsolutePath(file));
-  THeadlessToolkit toolkit(files, options.FilterPosition, AbsolutePath(options.OutputDir));
+  for (const auto& file : options.Files) files.push_back(SystemFileSystem().AbsolutePath(file));
+  THeadlessToolkit toolkit(files, options.FilterPosition,
+                           SystemFileSystem().AbsolutePath(options.OutputDir));
   TTimedHandlers handlers;
   TMainForm form(toolkit, handlers);
   toolkit.Attach(&form);

@@ -22,7 +22,7 @@
 
 #include "formats/block_description.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace {
@@ -30,8 +30,10 @@ namespace {
 using namespace skerrow;
 
 void Save(const std::string& path, const std::string& bytes) {
-  TFileStream file(path, TFileStream::Mode::kCreate);
-  file.WriteBuffer(bytes.data(), bytes.size());
+  const std::unique_ptr<TFileStream> file =
+      SystemFileSystem().Open(path, TFileStream::Mode::kCreate);
+  file->WriteBuffer(bytes.data(), bytes.size());
+  file->Close();
 }
 
 std::string Le32(uint32_t value) {
@@ -166,7 +168,8 @@ void MakeDemo(const std::string& dir) {
   const std::string data = JoinPath(game, "data");
   const std::string text = JoinPath(dir, "text");
   for (const std::string& folder : {data, text}) {
-    if (!ForceDirectories(folder)) throw Error("Unable to create directory " + folder);
+    if (!ForceDirectories(SystemFileSystem(), folder))
+      throw Error("Unable to create directory " + folder);
   }
 
   Save(JoinPath(data, "menu.dat"),
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::string dir = skerrow::AbsolutePath(argv[1]);
+    const std::string dir = skerrow::SystemFileSystem().AbsolutePath(argv[1]);
     MakeDemo(dir);
     std::printf("Demo game written to %s\n", dir.c_str());
     return 0;

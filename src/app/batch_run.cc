@@ -38,12 +38,12 @@ void TMainForm::BProcessClick() {
   Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
-  State.OutputDir = GetCurrentDir();
+  State.OutputDir = State.Files->WorkingFolder();
   stop_requested_ = false;
   stopped_ = false;
 
   if (SelectOutputFolder(State.OutputDir)) {
-    SetCurrentDir(State.OutputDir);
+    State.Files->SetWorkingFolder(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
     RunFiles();
@@ -54,7 +54,7 @@ void TMainForm::BProcessClick() {
   }
 
   if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
-    State.ResultList.SaveToFile(JoinPath(State.OutputDir, "result.log"));
+    State.ResultList.SaveToFile(*State.Files, JoinPath(State.OutputDir, "result.log"));
   }
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,
                        TMessageIcon::kInformation);
@@ -105,12 +105,13 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
   for (;;) {
     std::string field = folder;
     if (!toolkit_.BrowseForFolder("Select Directory", field)) return false;
-    if (!IsDirectory(field)) {
+    if (!State.Files->IsFolder(field)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;
       }
       folder = field;
-      ForceDirectories(field);  // a failure shows when a handler writes into the folder
+      ForceDirectories(*State.Files,
+                       field);  // a failure shows when a handler writes into the folder
       return true;
     }
     folder = field;

@@ -3,7 +3,6 @@
 #include "app/format_table.h"
 #include "app/rtf_writer.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
 
@@ -43,13 +42,14 @@ TFileDialog SaveResultsDialog() {
 
 }  // namespace
 
-TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers)
+TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers, TFileSystem& files)
     : SelectLog(SelectLogDialog()),
       SaveLST(SaveListDialog()),
       SaveRes(SaveResultsDialog()),
       toolkit_(toolkit),
       handlers_(handlers) {
   State.Host = this;
+  State.Files = &files;
 }
 
 void TMainForm::FormCreate() {
@@ -87,7 +87,7 @@ void TMainForm::AddChosenFiles() {
   CurrentFormat = code;
   if (code == kFormatList) {
     TStringList list;
-    list.LoadFromFile(SelectLog.FileName());
+    list.LoadFromFile(*State.Files, SelectLog.FileName());
     LogList.SetItems(std::move(list.Lines()));
   } else {
     for (const auto& file : SelectLog.Files) LogList.Add(file);
@@ -114,7 +114,7 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
 void TMainForm::BSaveListClick() {
   if (running_) return;
   if (!toolkit_.ExecuteDialog(SaveLST)) return;
-  TStringList(LogList.Items).SaveToFile(SaveLST.FileName());
+  TStringList(LogList.Items).SaveToFile(*State.Files, SaveLST.FileName());
 }
 
 void TMainForm::BRemLogClick() {
@@ -157,10 +157,11 @@ void TMainForm::SaveLogClick() {
   if (!toolkit_.ExecuteDialog(SaveRes)) return;
   const std::string path = SaveRes.FileName();
   {
-    TFileStream file(path, TFileStream::Mode::kCreate);
+    const std::unique_ptr<TFileStream> file = State.Files->Open(path, TFileStream::Mode::kCreate);
     const std::string rtf = PlainTextToRtf(Results.Text);
     try {
-      file.WriteBuffer(rtf.data(), rtf.size());
+      file->WriteBuffer(rtf.data(), rtf.size());
+      file->Close();
     } catch (const Error&) {
       throw Error("Failed to Save Stream");
     }

@@ -19,7 +19,8 @@ namespace skerrow {
 
 class TMainForm : private THandlerHost {
  public:
-  explicit TMainForm(TToolkit& toolkit, THandlerSet& handlers = DefaultHandlers());
+  explicit TMainForm(TToolkit& toolkit, THandlerSet& handlers = DefaultHandlers(),
+                     TFileSystem& files = SystemFileSystem());
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 

@@ -10,7 +10,7 @@ namespace skerrow {
 
 void TMainForm::ReplayLog(const std::string& path) {
   TStringList& script = State.ScriptList;
-  script.LoadFromFile(path);
+  script.LoadFromFile(*State.Files, path);
   CurrentMessage.Caption = ProcessingText(path);
   Total.SetMax(100);
   Total.SetPosition(0);
@@ -52,8 +52,8 @@ void TMainForm::ReplayLog(const std::string& path) {
 void TMainForm::ReplaySourceLine(int& next, const std::string& source) {
   const int firstLine = next;
   State.SourceStream.reset();
-  if (PathExists(source)) {
-    State.SourceStream = std::make_unique<TFileStream>(source, TFileStream::Mode::kReadWrite);
+  if (State.Files->Exists(source)) {
+    State.SourceStream = State.Files->Open(source, TFileStream::Mode::kReadWrite);
   }
   State.CurrentSource = source;
   CurrentMessage.Caption = ProcessingText(source);

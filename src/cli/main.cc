@@ -29,12 +29,13 @@ int main(int argc, char** argv) {
   }
 
   // The dialogs hand over full paths.
+  TFileSystem& system = SystemFileSystem();
   std::vector<std::string> files;
-  for (const auto& file : options.Files) files.push_back(AbsolutePath(file));
-  THeadlessToolkit toolkit(files, options.FilterPosition, AbsolutePath(options.OutputDir));
+  for (const auto& file : options.Files) files.push_back(system.AbsolutePath(file));
+  THeadlessToolkit toolkit(files, options.FilterPosition, system.AbsolutePath(options.OutputDir));
   InstallInterruptHandler();
 
-  TMainForm form(toolkit);
+  TMainForm form(toolkit, DefaultHandlers(), system);
   toolkit.Attach(&form);
   form.FormCreate();
   if (form.Invoke(&TMainForm::BAddLogClick)) form.Invoke(&TMainForm::BProcessClick);

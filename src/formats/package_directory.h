@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 
 namespace skerrow {
 

@@ -18,7 +18,6 @@
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 
@@ -35,11 +34,13 @@ std::string NumberedPath(const std::string& folder, const std::string& digits, u
 // in order, so the taken ones for one regular path are always 2..m without a gap; the first
 // free n is found by doubling and then bisecting, so many packages in one run cost only a
 // few look-ups per entry.
-std::string UnwrittenEntryPath(const std::unordered_set<std::string>& written,
+std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
                                const std::string& folder, const std::string& digits,
                                const std::string& ext, const std::string& regular) {
-  if (!written.contains(regular)) return regular;
-  auto taken = [&](uint64_t n) { return written.contains(NumberedPath(folder, digits, n, ext)); };
+  if (!written.contains(files.PathKey(regular))) return regular;
+  auto taken = [&](uint64_t n) {
+    return written.contains(files.PathKey(NumberedPath(folder, digits, n, ext)));
+  };
   uint64_t low = 1;  // taken (the regular path counts as 1)
   uint64_t high = 2;
   while (taken(high)) {
@@ -57,7 +58,9 @@ std::string UnwrittenEntryPath(const std::unordered_set<std::string>& written,
 
 void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   THandlerHost& host = *state.Host;
-  TFileStream package(packagePath, TFileStream::Mode::kRead);
+  TFileSystem& files = *state.Files;
+  const std::unique_ptr<TFileStream> opened = files.Open(packagePath, TFileStream::Mode::kRead);
+  TFileStream& package = *opened;
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);
   const uint32_t count = directory.EntryCount();
 
@@ -74,21 +77,23 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
     const std::string digits = Hex8(i);
     const std::string folder = JoinPath(state.OutputDir, ext.empty() ? ext : ext.substr(1));
     // A failed creation shows up below as the entry file that cannot be created.
-    if (typeFolders.insert(folder).second && !PathExists(folder)) CreateDir(folder);
-    const std::string entryPath = UnwrittenEntryPath(state.WrittenEntryPaths, folder, digits, ext,
-                                                     JoinPath(folder, digits + ext));
+    if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
+    const std::string entryPath = UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, digits,
+                                                     ext, JoinPath(folder, digits + ext));
 
     const TEntryRecord& record = directory.Record();
     if (!directory.DataInFile()) ThrowReadError();
     {
       // Opened without cutting it first: should the entry path name the package itself, it is
       // refused untouched rather than truncated while it is being read.
-      TFileStream entry(entryPath, TFileStream::Mode::kCreateKeep);
-      if (entry.SameFileAs(package)) ThrowCannotCreate(entryPath);
-      if (entry.SizeAtOpen() != 0) entry.Truncate(0);
-      state.WrittenEntryPaths.insert(entryPath);
+      const std::unique_ptr<TFileStream> entry =
+          files.Open(entryPath, TFileStream::Mode::kCreateKeep);
+      if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath);
+      if (entry->SizeAtOpen() != 0) entry->Truncate(0);
+      state.WrittenEntryPaths.insert(files.PathKey(entryPath));
       package.Seek(record.DataOffset);
-      entry.CopyFrom(package, record.DataSize);
+      entry->CopyFrom(package, record.DataSize);
+      entry->Close();
     }
     state.ResultList.Add(entryPath);
 

@@ -18,12 +18,9 @@
 // Kept entries whose data follow each other in the source are copied in one go, and a record
 // that comes out as it was in the source is not written again: an unedited package is one copy
 // of its head and one of its data.
-#include <sys/stat.h>
-
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/pending_file.h"
 
@@ -67,13 +64,17 @@ class TKeptRun {
   uint64_t size_ = 0;
 };
 
-// Whether path names the very file that stream has open (same device and inode): POSIX lets
-// a file be opened twice, so the exclusive open of the source does not keep the rebuild from
-// writing over it.
-bool IsFileOf(const std::string& path, const TFileStream& stream) {
-  struct stat a, b;
-  return ::stat(path.c_str(), &a) == 0 && ::fstat(stream.Handle(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether path names the very file that stream has open: a file may be opened twice, so the
+// open source does not keep the rebuild from writing over it. Something at path that cannot
+// be read is not the source, which is being read.
+bool IsFileOf(TFileSystem& files, const std::string& path, const TFileStream& stream) {
+  std::unique_ptr<TFileStream> there;
+  try {
+    there = files.OpenIfExists(path);
+  } catch (const Error&) {
+    return false;
+  }
+  return there && there->SameFileAs(stream);
 }
 
 // Walks the whole directory once before anything is created, so that a directory running
@@ -100,11 +101,14 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
   if (!state.SourceStream) ThrowCannotOpen(state.CurrentSource);
   TFileStream& source = *state.SourceStream;
   THandlerHost& host = *state.Host;
+  TFileSystem& files = *state.Files;
   // A folder at outputPath could never be replaced; say so before the package is written.
-  if (IsFileOf(outputPath, source) || IsDirectory(outputPath)) ThrowCannotCreate(outputPath);
+  if (files.IsFolder(outputPath) || IsFileOf(files, outputPath, source)) {
+    ThrowCannotCreate(outputPath);
+  }
 
   const int64_t headLength = CheckedHeadLength(source);
-  TPendingFile pending(outputPath);
+  TPendingFile pending(files, outputPath);
   TFileStream& out = pending.Stream();
   source.Seek(0);
   out.CopyFrom(source, static_cast<uint64_t>(headLength));
@@ -122,7 +126,7 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
       directory.ReadEntry();
       const std::string& line = state.ScriptList.At(static_cast<long long>(firstLine) + i);
 
-      const std::unique_ptr<TFileStream> replacement = TFileStream::OpenIfExists(line);
+      const std::unique_ptr<TFileStream> replacement = files.OpenIfExists(line);
       const TEntryRecord stored = directory.Record();
       if (!replacement && !directory.DataInFile()) ThrowReadError();
       const uint64_t size = replacement ? static_cast<uint64_t>(replacement->SizeAtOpen())

@@ -8,7 +8,7 @@
 
 #include "formats/handler_host.h"
 #include "ini/section_file.h"
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
@@ -22,8 +22,11 @@ struct TProcessState {
   TSectionReader Sections;                    // the open section file
   // Entry files written by the package extractions of the current batch run, so a later
   // package never replaces one of them. The batch run empties it at its start.
+  // Entry paths are kept by the file system's PathKey.
   std::unordered_set<std::string> WrittenEntryPaths;
   THandlerHost* Host = nullptr;
+  // Every file, folder and working-folder service the run uses.
+  TFileSystem* Files = &SystemFileSystem();
 };
 
 }  // namespace skerrow

@@ -13,7 +13,6 @@
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
-#include "platform/file_stream.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
@@ -54,13 +53,12 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 }  // namespace
 
 void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
+  TFileSystem& files = *state.Files;
   TSectionReader& description = state.Sections;
-  const bool described = IsRegularFile(descriptionPath);
-  description.OpenSectionFile(descriptionPath);
-  // A missing description reads as empty; it is dropped at once, so that no later write-back
-  // creates a file at a path the user never had.
-  if (!described) description.SectionLines.reset();
-  TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
+  description.OpenExistingSectionFile(files, descriptionPath);
+  const std::unique_ptr<TFileStream> opened =
+      files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
+  TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
 
   TStringList text_lines;
@@ -79,8 +77,8 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   });
 
   text_lines.SaveToFile(
-      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
-  value_lines.SaveToFile(JoinPath(state.OutputDir, "Vals.txt"));
+      files, JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
+  value_lines.SaveToFile(files, JoinPath(state.OutputDir, "Vals.txt"));
 }
 
 }  // namespace skerrow

@@ -17,7 +17,6 @@
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
 
@@ -135,20 +134,19 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   // The replay holds the description itself open; it is read through the reader instead.
   state.SourceStream.reset();
 
+  TFileSystem& files = *state.Files;
   TSectionReader& description = state.Sections;
-  const bool described = IsRegularFile(state.CurrentSource);
-  description.OpenSectionFile(state.CurrentSource);
-  // A missing description reads as empty; it is dropped at once, so that no later write-back
-  // creates a file at a path the user never had.
-  if (!described) description.SectionLines.reset();
-  TFileStream exe(description.ReadValue("Init", "Source"), TFileStream::Mode::kReadWrite);
+  description.OpenExistingSectionFile(files, state.CurrentSource);
+  const std::unique_ptr<TFileStream> opened =
+      files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kReadWrite);
+  TFileStream& exe = *opened;
 
   const std::string target_path = description.ReadValue("Init", "Target");
   TStringList target;
-  target.LoadFromFile(target_path);
+  target.LoadFromFile(files, target_path);
 
   const std::string code_table_path = description.ReadValue("Init", "CodeTable");
-  const std::string code_table = ReadWholeFile(code_table_path);
+  const std::string code_table = ReadWholeFile(files, code_table_path);
   if (code_table.size() < kCodeTableSize) {
     throw Error("The code table " + code_table_path + " holds " +
                 std::to_string(code_table.size()) + " bytes; it needs 256");
@@ -176,6 +174,7 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
     }
   });
   plan.Apply();
+  exe.Close();
   return firstLine;
 }
 

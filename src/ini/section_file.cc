@@ -1,34 +1,39 @@
 #include "ini/section_file.h"
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
 #include "platform/error.h"
-#include "platform/file_stream.h"
-#include "platform/paths.h"
 #include "platform/replace_file.h"
 
 namespace skerrow {
 
-void TSectionReader::OpenSectionFile(const std::string& path, bool startEmpty) {
+void TSectionReader::OpenSectionFile(TFileSystem& files, const std::string& path) {
   // A failed write-back leaves here with the previous file still open under its path.
   CloseSectionFile();
 
   TStringList lines;
-  if (!startEmpty && PathExists(path)) {
+  if (files.Exists(path)) {
     // A folder or an unreadable file raises "Cannot open file %s". Nothing is open then, so no
     // later write-back can touch any path.
-    lines.LoadFromFile(path);
+    lines.LoadFromFile(files, path);
   }
   keep_on_disk_ = lines.LoadStoppedAtNul();
   SectionLines = std::move(lines);
   SectionPath = path;
+  files_ = &files;
+}
+
+void TSectionReader::OpenExistingSectionFile(TFileSystem& files, const std::string& path) {
+  if (files.IsFile(path)) {
+    OpenSectionFile(files, path);
+    return;
+  }
+  CloseSectionFile();
+  // Something that is no file (a folder) still fails as a file that cannot be read.
+  if (files.Exists(path)) TStringList().LoadFromFile(files, path);
 }
 
 void TSectionReader::CloseSectionFile() {
   if (!SectionLines) return;
-  if (!keep_on_disk_) ReplaceFile(SectionPath, SectionLines->Text());
+  if (!keep_on_disk_) WriteFileReplacing(*files_, SectionPath, SectionLines->Text());
   SectionLines.reset();
   SectionPath.clear();
   keep_on_disk_ = false;

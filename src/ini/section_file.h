@@ -17,17 +17,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
 
 class TSectionReader {
  public:
-  // Writes back the open file, if any (as CloseSectionFile), then makes path the open file,
-  // loading its lines unless startEmpty is set or nothing exists at path. A failed write-back
-  // ("Cannot create file %s") leaves the previous file open; a path that cannot be read as a
-  // file ("Cannot open file %s") leaves no file open.
-  void OpenSectionFile(const std::string& path, bool startEmpty = false);
+  // Writes back the open file, if any (as CloseSectionFile), then makes path of files the open
+  // file, loading its lines unless nothing exists at path. A failed write-back ("Cannot create
+  // file %s") leaves the previous file open; a path that cannot be read as a file ("Cannot open
+  // file %s") leaves no file open.
+  void OpenSectionFile(TFileSystem& files, const std::string& path);
+  // As OpenSectionFile, but where no file exists at path nothing is left open, so that it reads
+  // as empty and no later write-back creates a file at a path the user never had.
+  void OpenExistingSectionFile(TFileSystem& files, const std::string& path);
   // Writes the open file back to SectionPath and drops it; nothing when no file is open.
   void CloseSectionFile();
   bool SectionExists(const std::string& name) const;
@@ -45,6 +49,7 @@ class TSectionReader {
   // The open file must not be written back: its load stopped at a NUL byte, so the lines held
   // are shorter than the file on disk.
   bool keep_on_disk_ = false;
+  TFileSystem* files_ = nullptr;  // where the open file is written back
 };
 
 }  // namespace skerrow

@@ -62,6 +62,12 @@ class TFileStream {
   // Flushes the file's data to the disk ("Stream write error" when that fails).
   virtual void Sync() = 0;
 
+  // Releases the file and reports what the system said: a written file whose release fails
+  // ("Stream write error") may not hold what was written, so it must not replace anything.
+  // Called before a written file is renamed or handed over; the destructor releases a stream
+  // not closed this way, and then stays silent. Nothing may be done with a closed stream.
+  virtual void Close() {}
+
   // Both streams have the very same file open (the same file of the same volume), whatever
   // paths they were opened by.
   virtual bool SameFileAs(const TFileStream& other) const = 0;
@@ -92,6 +98,9 @@ class TFileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
   virtual bool IsFile(const std::string& path) = 0;
+  // path is a symbolic link (to anything, or to nothing): a file written beside it and renamed
+  // over it would replace the link instead of the file it points to.
+  virtual bool IsLink(const std::string& /*path*/) { return false; }
   // Both paths name one existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 

@@ -1,4 +1,4 @@
-// Byte-string paths and the folder services of the operating system.
+// Byte-string paths: their parts, joining, and making a folder with its parents.
 //
 // Paths are taken byte for byte and never normalised. Every rule that splits a path treats
 // "\", "/" and ":" as separators on every platform, so a name read from a game file can never
@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+
+#include "platform/file_system.h"
 
 namespace skerrow {
 
@@ -31,25 +33,9 @@ std::string ChangeExt(const std::string& path, const std::string& ext);
 // a + separator + b, as plain concatenation: a root "C:\" or "/" gives a doubled separator.
 std::string JoinPath(const std::string& a, const std::string& b);
 
-// Something of any kind (file, folder, with any attributes) exists at path.
-bool PathExists(const std::string& path);
-bool IsDirectory(const std::string& path);
-bool IsRegularFile(const std::string& path);
-
-// Creates one folder; false when that failed.
-bool CreateDir(const std::string& path);
-
-// Creates path with every missing parent, parents first. Raises "Unable to create directory"
-// for an empty path; returns whether the folder exists afterwards.
-bool ForceDirectories(const std::string& path);
-
-std::string GetCurrentDir();
-bool SetCurrentDir(const std::string& path);
-
-// A path made absolute against the working folder (no other normalisation).
-std::string AbsolutePath(const std::string& path);
-
-// Both paths name one existing file (same device and inode).
-bool SameFile(const std::string& a, const std::string& b);
+// Creates path with every missing parent, parents first; a path is cut into its folders at
+// both "\" and "/". Raises "Unable to create directory" for an empty path; returns whether the
+// folder exists afterwards.
+bool ForceDirectories(TFileSystem& files, const std::string& path);
 
 }  // namespace skerrow

@@ -1,57 +1,45 @@
 #include "platform/pending_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/error.h"
 #include "platform/paths.h"
 
 namespace skerrow {
 
-TPendingFile::TPendingFile(const std::string& finalPath) : final_path_(finalPath) {
+TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
+    : files_(files), final_path_(finalPath) {
   const size_t cut = finalPath.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? "" : finalPath.substr(0, cut + 1);
-  // The file's own name, shortened, tells a user whose leftover this is should the process be
-  // killed midway.
   const std::string name = FileNamePart(finalPath).substr(0, 64);
-  struct stat existing;
-  replaces_ = ::stat(finalPath.c_str(), &existing) == 0;
-  const bool replacesFile = replaces_ && S_ISREG(existing.st_mode);
+  replaces_ = files.Exists(finalPath);
+  const bool replacesFile = replaces_ && files.IsFile(finalPath);
+  const std::string prefix =
+      folder + "." + name + ".skerrow-" + std::to_string(files.ProcessId()) + "-";
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
-    const std::string candidate = folder + "." + name + ".skerrow-" + std::to_string(::getpid()) +
-                                  "-" + std::to_string(++serial);
-    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      ThrowCannotCreate(finalPath);
-    }
-    if (replacesFile) ::fchmod(fd, existing.st_mode & 07777);
-    ::close(fd);
-    temp_path_ = candidate;
+    const std::string candidate = prefix + std::to_string(++serial);
     try {
-      stream_ = std::make_unique<TFileStream>(candidate, TFileStream::Mode::kReadWrite);
+      stream_ = files.Open(candidate, TFileStream::Mode::kCreateNew);
     } catch (const Error&) {
-      ::unlink(candidate.c_str());  // a throwing constructor runs no destructor
+      // Taken by a file of an earlier run of a process with this id: try the next number.
+      if (files.Exists(candidate)) continue;
       ThrowCannotCreate(finalPath);
     }
+    temp_path_ = candidate;
   }
   if (!stream_) ThrowCannotCreate(finalPath);
+  if (replacesFile) files.CopyPermissions(finalPath, temp_path_);
 }
 
 TPendingFile::~TPendingFile() {
   stream_.reset();
-  if (!committed_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (!committed_ && !temp_path_.empty()) files_.Remove(temp_path_);
 }
 
 void TPendingFile::Commit() {
   if (replaces_) stream_->Sync();
+  stream_->Close();
   stream_.reset();
-  if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) ThrowCannotCreate(final_path_);
+  if (!files_.Replace(temp_path_, final_path_)) ThrowCannotCreate(final_path_);
   committed_ = true;
 }
 

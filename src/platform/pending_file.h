@@ -1,12 +1,16 @@
 // A file written in place of another, the way git's lock files are: created beside the final
 // path under a name of its own, and renamed over it only when complete. Until Commit() the
 // final path is untouched; a pending file that is never committed is removed.
+//
+// The name beside it is ".NAME.skerrow-PID-N": the final file's name (shortened to 64 bytes),
+// the id of the process that writes it and a serial number, so that a leftover says whose it
+// is should the process be killed midway.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 
 namespace skerrow {
 
@@ -14,22 +18,21 @@ class TPendingFile {
  public:
   // Creates the file beside finalPath ("Cannot create file %s" with finalPath). When it will
   // replace a file, it takes that file's permissions.
-  explicit TPendingFile(const std::string& finalPath);
+  TPendingFile(TFileSystem& files, const std::string& finalPath);
   ~TPendingFile();
   TPendingFile(const TPendingFile&) = delete;
   TPendingFile& operator=(const TPendingFile&) = delete;
 
   TFileStream& Stream() { return *stream_; }
 
-  // Something exists at the final path, which the rename replaces.
-  bool Replaces() const { return replaces_; }
-
-  // Renames the file over the final path ("Cannot create file %s"). When it replaces a file,
-  // its data reach the disk first, so a crash leaves the old file or the new one, never a cut
-  // one.
+  // Renames the file over the final path. When it replaces a file, its data reach the disk
+  // first, so a crash leaves the old file or the new one, never a cut one. A failed flush or a
+  // failed close ("Stream write error") leaves the final path untouched, as does a failed
+  // rename ("Cannot create file %s"); the pending file is removed then.
   void Commit();
 
  private:
+  TFileSystem& files_;
   std::string final_path_;
   std::string temp_path_;
   std::unique_ptr<TFileStream> stream_;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/error.h"
-#include "platform/file_stream.h"
 #include "platform/replace_file.h"
 
 namespace skerrow {
@@ -26,11 +25,15 @@ bool SameText(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  TFileStream file(path, TFileStream::Mode::kRead);
+std::string ReadWholeFile(TFileSystem& files, const std::string& path) {
+  return ReadWholeStream(*files.Open(path, TFileStream::Mode::kRead));
+}
+
+std::string ReadWholeStream(TFileStream& file) {
   std::string data;
   data.reserve(static_cast<size_t>(file.SizeAtOpen()));
   char block[65536];
+  file.Seek(0);
   for (;;) {
     const size_t n = file.Read(block, sizeof block);
     if (n == 0) break;
@@ -127,11 +130,12 @@ bool ForEachLine(TFileStream& file, const std::unique_ptr<char[]>& block, OnLine
 
 }  // namespace
 
-void TStringList::LoadFromFile(const std::string& path) {
+void TStringList::LoadFromFile(TFileSystem& files, const std::string& path) {
   // Two passes over the file: the first counts the line breaks, so that the list is made once
   // at its final size, and the text is never held whole beside its lines. A log of many
   // entries is then little more than its lines in memory.
-  TFileStream file(path, TFileStream::Mode::kRead);
+  const std::unique_ptr<TFileStream> opened = files.Open(path, TFileStream::Mode::kRead);
+  TFileStream& file = *opened;
   std::unique_ptr<char[]> block(new char[kLoadBlockSize]);
   std::vector<std::string> lines;
   lines.reserve(EstimateLineCount(file, block));
@@ -172,8 +176,8 @@ std::string TStringList::Text() const {
   return text;
 }
 
-void TStringList::SaveToFile(const std::string& path) const {
-  ReplaceFile(path, Text());
+void TStringList::SaveToFile(TFileSystem& files, const std::string& path) const {
+  WriteFileReplacing(files, path, Text());
 }
 
 const std::string& TStringList::At(long long i) const {
@@ -184,11 +188,6 @@ const std::string& TStringList::At(long long i) const {
 void TStringList::Set(long long i, std::string line) {
   if (i < 0 || i >= static_cast<long long>(lines_.size())) ThrowListIndex(i);
   lines_[static_cast<size_t>(i)] = std::move(line);
-}
-
-void TStringList::Delete(long long i) {
-  if (i < 0 || i >= static_cast<long long>(lines_.size())) ThrowListIndex(i);
-  lines_.erase(lines_.begin() + i);
 }
 
 int TStringList::IndexOf(const std::string& text, int from) const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace skerrow {
 
 class TStringList {
@@ -16,12 +18,12 @@ class TStringList {
   explicit TStringList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
   // Replaces every line with the lines of the file ("Cannot open file %s").
-  void LoadFromFile(const std::string& path);
+  void LoadFromFile(TFileSystem& files, const std::string& path);
   // Replaces every line with the lines of text.
   void SetText(const std::string& text);
-  // Writes the lines to path, creating it or replacing it whole (ReplaceFile): a failed save
-  // leaves the file that stood there as it was.
-  void SaveToFile(const std::string& path) const;
+  // Writes the lines to path, creating it or replacing it whole (WriteFileReplacing): a failed
+  // save leaves the file that stood there as it was.
+  void SaveToFile(TFileSystem& files, const std::string& path) const;
   // The lines as they would be saved.
   std::string Text() const;
 
@@ -34,7 +36,6 @@ class TStringList {
   const std::string& At(long long i) const;
   void Set(long long i, std::string line);
   void Add(std::string line) { lines_.push_back(std::move(line)); }
-  void Delete(long long i);
   void Clear() {
     lines_.clear();
     stopped_at_nul_ = false;
@@ -56,6 +57,8 @@ class TStringList {
 bool SameText(const std::string& a, const std::string& b);
 
 // The whole content of a file ("Cannot open file %s").
-std::string ReadWholeFile(const std::string& path);
+std::string ReadWholeFile(TFileSystem& files, const std::string& path);
+// The whole content of an open file, from its start.
+std::string ReadWholeStream(TFileStream& file);
 
 }  // namespace skerrow

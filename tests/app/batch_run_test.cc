@@ -76,13 +76,13 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
       EXPECT_EQ(handlers.Calls[0].Handler, c.handler);
       EXPECT_EQ(handlers.Calls[1].Path, dir.File("b.log"));
       EXPECT_EQ(handlers.Calls[0].OutputDir, out);
-      EXPECT_TRUE(SameFile(handlers.Calls[0].WorkingDir, out));
+      EXPECT_TRUE(SystemFileSystem().SameFile(handlers.Calls[0].WorkingDir, out));
     } else {
       EXPECT_TRUE(handlers.Calls.empty());
     }
     EXPECT_EQ(MessageTexts(), Items{"Operation complete!"});
     EXPECT_EQ(toolkit.Messages[0].Title, "Process status:");
-    EXPECT_TRUE(SameFile(GetCurrentDir(), out));
+    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), out));
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   EXPECT_EQ(MessageTexts(), Items{"Operation complete!"});
   EXPECT_FALSE(Exists(dir.File("result.log")));
   // The chooser opened at the working folder.
-  EXPECT_EQ(toolkit.FoldersOffered, Items{GetCurrentDir()});
+  EXPECT_EQ(toolkit.FoldersOffered, Items{SystemFileSystem().WorkingFolder()});
 }
 
 TEST_F(BatchRunTest, AnErrorInTheSecondFileEndsTheRunWithoutALog) {
@@ -143,7 +143,7 @@ TEST_F(BatchRunTest, MissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
   toolkit.YesNoAnswers = {false, true};  // No returns to the chooser
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(toolkit.Questions, Items(2, "The specified directory does not exist. Create it?"));
-  EXPECT_TRUE(IsDirectory(deep));
+  EXPECT_TRUE(SystemFileSystem().IsFolder(deep));
   EXPECT_EQ(form.State.OutputDir, deep);
   EXPECT_EQ(ReadFile(deep + "/result.log"), "#Format: TRC\r\n#Source: a.trc\r\n");
 }

@@ -72,7 +72,7 @@ TEST_P(BlockWalkTest, VisitsBlocksWithCarriedSettings) {
   testing::TempDir dir;
   testing::WriteFile(dir.File("d.trc"), c.description);
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("d.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("d.trc"));
 
   std::vector<TBlock> visited;
   std::string error;

@@ -52,7 +52,9 @@ TEST(PackageDirectory, ReadsEveryEntryInOrder) {
       {"README", "r"},
   };
   WriteFile(dir.File("p.dat"), BuildPackage(entries));
-  TFileStream stream(dir.File("p.dat"), TFileStream::Mode::kRead);
+  const std::unique_ptr<TFileStream> opened =
+      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+  TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kRead);
   ASSERT_EQ(d.EntryCount(), entries.size());
 
@@ -80,7 +82,9 @@ TEST(PackageDirectory, ReadsEveryEntryInOrder) {
 TEST(PackageDirectory, SkippingNamesKeepsTheSamePositions) {
   TempDir dir;
   WriteFile(dir.File("p.dat"), BuildPackage({{"a.tga", "1"}, {"bb.wav", "22"}}));
-  TFileStream stream(dir.File("p.dat"), TFileStream::Mode::kRead);
+  const std::unique_ptr<TFileStream> opened =
+      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+  TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kSkip);
   d.ReadEntry();
   EXPECT_EQ(d.Name(), "");
@@ -110,7 +114,9 @@ TEST(PackageDirectory, LengthsBeyondTheFileAreReadErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(dir.File("p.dat"), c.bytes);
-    TFileStream stream(dir.File("p.dat"), TFileStream::Mode::kRead);
+    const std::unique_ptr<TFileStream> opened =
+        SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+    TFileStream& stream = *opened;
     int good = 0;
     EXPECT_EQ(ErrorOf([&] {
                 TPackageDirectory d(stream, TPackageDirectory::Names::kRead);
@@ -131,7 +137,9 @@ TEST(PackageDirectory, DataPastTheEndIsToldApart) {
       {"e", "", 0, 10, 82},                  // one byte past the end of the 91-byte file
   };
   WriteFile(dir.File("p.dat"), BuildPackage(entries));
-  TFileStream stream(dir.File("p.dat"), TFileStream::Mode::kRead);
+  const std::unique_ptr<TFileStream> opened =
+      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+  TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kSkip);
   std::vector<bool> inFile;
   for (uint32_t i = 0; i < d.EntryCount(); ++i) {

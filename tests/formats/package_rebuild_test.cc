@@ -55,7 +55,7 @@ class PackageRebuild : public ::testing::Test {
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
     WriteFile(source_, sourceBytes);
     state_.CurrentSource = source_;
-    state_.SourceStream = std::make_unique<TFileStream>(source_, TFileStream::Mode::kReadWrite);
+    state_.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
     state_.ScriptList = TStringList(std::move(lines));
   }
 

@@ -45,13 +45,13 @@ class PackageRoundTrip : public ::testing::Test {
       state_.ResultList.Add("#Source: " + package);
       ExtractPackage(state_, package);
     }
-    state_.ResultList.SaveToFile(JoinPath(work_, "result.log"));
+    state_.ResultList.SaveToFile(SystemFileSystem(), JoinPath(work_, "result.log"));
   }
 
   // The replay's part: every source line handed to the rebuild, going on behind its lines.
   void ReplayRun() {
     state_.OutputDir = rebuilt_;
-    state_.ScriptList.LoadFromFile(JoinPath(work_, "result.log"));
+    state_.ScriptList.LoadFromFile(SystemFileSystem(), JoinPath(work_, "result.log"));
     for (int i = 0; i < state_.ScriptList.Count();) {
       const std::string line = state_.ScriptList.At(i);
       if (line.rfind("#Source: ", 0) != 0) {
@@ -60,7 +60,7 @@ class PackageRoundTrip : public ::testing::Test {
       }
       state_.CurrentSource = line.substr(9);
       state_.SourceStream =
-          std::make_unique<TFileStream>(state_.CurrentSource, TFileStream::Mode::kReadWrite);
+          SystemFileSystem().Open(state_.CurrentSource, TFileStream::Mode::kReadWrite);
       i = RebuildPackage(state_, JoinPath(rebuilt_, FileNamePart(state_.CurrentSource)), i + 1);
       state_.SourceStream.reset();
     }

@@ -35,7 +35,7 @@ class ExeTextExtractTest : public ::testing::Test {
     testing::MakeDirs(dir_.File("in"));
     testing::MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SetCurrentDir(state_.OutputDir);
+    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
   }
 
   static SectionFileWriter Description(const std::string& blockSize = "0x1C") {

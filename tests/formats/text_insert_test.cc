@@ -8,7 +8,7 @@
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
 #include "platform/error.h"
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 #include "support/exe_builder.h"
 #include "support/section_file_writer.h"
@@ -75,7 +75,7 @@ class ExeTextInsertTest : public ::testing::Test {
     testing::MakeDirs(dir_.File("in"));
     testing::MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SetCurrentDir(state_.OutputDir);
+    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
   }
 
@@ -281,8 +281,7 @@ TEST_F(ExeTextInsertTest, ClosesTheSourceStreamAndKeepsTheDescriptionOpen) {
   WriteFile(Out("menu.txt"), "");
   WriteFile(In("codes.bin"), testing::IdentityCodeTable());
   WriteFile(In("game.exe"), "exe");
-  state_.SourceStream =
-      std::make_unique<TFileStream>(In("menu.trc"), TFileStream::Mode::kReadWrite);
+  state_.SourceStream = SystemFileSystem().Open(In("menu.trc"), TFileStream::Mode::kReadWrite);
   EXPECT_EQ(InsertExeText(state_, Out("menu.trc"), 3), 3);
   EXPECT_FALSE(state_.SourceStream);
   EXPECT_EQ(state_.Sections.SectionPath, In("menu.trc"));

@@ -36,7 +36,7 @@ TEST_P(SectionLookupTest, FindsSectionsAndKeys) {
   TempDir dir;
   WriteFile(dir.File("a.trc"), c.file);
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
 
   EXPECT_EQ(reader.SectionExists(c.section), c.exists);
   if (c.value) {
@@ -97,10 +97,10 @@ TEST(SectionFileTest, LfOnlyFileIsWrittenBackWithCrLf) {
   TempDir dir;
   WriteFile(dir.File("a.trc"), "[A]\nK=v\n\r[END OF A]");
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
 
-  reader.OpenSectionFile(dir.File("b.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
   EXPECT_EQ(ReadFile(dir.File("a.trc")), "[A]\r\nK=v\r\n\r\n[END OF A]\r\n");
   // Written beside and renamed: nothing else is left in the folder.
   std::vector<std::string> names;
@@ -113,13 +113,13 @@ TEST(SectionFileTest, LfOnlyFileIsWrittenBackWithCrLf) {
 TEST(SectionFileTest, MissingPathOpensEmptyAndIsCreatedOnWriteBack) {
   TempDir dir;
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("new.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("new.trc"));
   EXPECT_TRUE(reader.IsOpen());
   EXPECT_FALSE(reader.SectionExists("Init"));
   EXPECT_EQ(reader.ReadValue("Init", "Source"), "");
   EXPECT_FALSE(testing::Exists(dir.File("new.trc")));
 
-  reader.OpenSectionFile(dir.File("other.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("other.trc"));
   ASSERT_TRUE(testing::Exists(dir.File("new.trc")));
   EXPECT_EQ(ReadFile(dir.File("new.trc")), "");
 }
@@ -128,8 +128,8 @@ TEST(SectionFileTest, EmptyFileStaysEmpty) {
   TempDir dir;
   WriteFile(dir.File("a.trc"), "");
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
-  reader.OpenSectionFile(dir.File("a.trc"));  // writes back, then loads again
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));  // writes back, then loads again
   EXPECT_EQ(ReadFile(dir.File("a.trc")), "");
   EXPECT_FALSE(reader.SectionExists("A"));
 }
@@ -138,8 +138,8 @@ TEST(SectionFileTest, ReopeningTheSamePathSeesTheSameLines) {
   TempDir dir;
   WriteFile(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
-  reader.OpenSectionFile(dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
   EXPECT_EQ(reader.SectionPath, dir.File("a.trc"));
 }
@@ -149,14 +149,14 @@ TEST(SectionFileTest, FileCutShortByNulIsNeverWrittenBack) {
   const std::string bytes = std::string("[A]\nK=v\n", 8) + std::string(1, '\0') + "[B]\nJ=w\n";
   WriteFile(dir.File("a.trc"), bytes);
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
   EXPECT_FALSE(reader.SectionExists("B"));
 
-  reader.OpenSectionFile(dir.File("b.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
   EXPECT_EQ(ReadFile(dir.File("a.trc")), bytes);
   // The next file is an ordinary one again and is written back.
-  reader.OpenSectionFile(dir.File("c.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("c.trc"));
   EXPECT_TRUE(testing::Exists(dir.File("b.trc")));
 }
 
@@ -167,12 +167,12 @@ TEST(SectionFileTest, FailedWriteBackKeepsThePreviousFileOpen) {
   WriteFile(previous, "[A]\nK=v\n[END OF A]\n");
   WriteFile(dir.File("b.trc"), "[B]\nJ=w\n[END OF B]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(previous);
+  reader.OpenSectionFile(SystemFileSystem(), previous);
   std::filesystem::remove_all(dir.File("gone"));
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      reader.OpenSectionFile(dir.File("b.trc"));
+      reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
       ADD_FAILURE() << "the write-back did not fail";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot create file " + previous);
@@ -184,7 +184,7 @@ TEST(SectionFileTest, FailedWriteBackKeepsThePreviousFileOpen) {
 
   // Once the cause is gone the write-back succeeds and the new file opens.
   testing::MakeDirs(dir.File("gone"));
-  reader.OpenSectionFile(dir.File("b.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
   EXPECT_EQ(ReadFile(previous), "[A]\r\nK=v\r\n[END OF A]\r\n");
   EXPECT_EQ(reader.ReadValue("B", "J"), "w");
 }
@@ -194,9 +194,9 @@ TEST(SectionFileTest, FolderPathFailsAndNothingIsWrittenLater) {
   testing::MakeDirs(dir.File("folder"));
   WriteFile(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(dir.File("a.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
   try {
-    reader.OpenSectionFile(dir.File("folder"));
+    reader.OpenSectionFile(SystemFileSystem(), dir.File("folder"));
     ADD_FAILURE() << "a folder opened";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("folder"));
@@ -206,7 +206,7 @@ TEST(SectionFileTest, FolderPathFailsAndNothingIsWrittenLater) {
   EXPECT_EQ(ReadFile(dir.File("a.trc")), "[A]\r\nK=v\r\n[END OF A]\r\n");
   WriteFile(dir.File("a.trc"), "edited\n");
 
-  reader.OpenSectionFile(dir.File("b.trc"));
+  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
   EXPECT_EQ(ReadFile(dir.File("a.trc")), "edited\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
 }

@@ -47,52 +47,27 @@ TEST(Paths, JoinIsPlainConcatenation) {
   EXPECT_EQ(JoinPath("/out", ""), std::string("/out") + kPathSeparator);
 }
 
-TEST(Paths, ExistsCreateAndForce) {
+TEST(Paths, ForceDirectoriesMakesEveryMissingParent) {
   TempDir dir;
-  const std::string a = dir.File("a");
-  EXPECT_FALSE(PathExists(a));
-  EXPECT_TRUE(CreateDir(a));
-  EXPECT_TRUE(PathExists(a));
-  EXPECT_TRUE(IsDirectory(a));
-  EXPECT_FALSE(CreateDir(a));                // already there
-  EXPECT_FALSE(CreateDir(dir.File("x/y")));  // one level only
-
+  TFileSystem& files = SystemFileSystem();
   const std::string deep = dir.File("b/c/d");
-  EXPECT_TRUE(ForceDirectories(deep));
-  EXPECT_TRUE(IsDirectory(deep));
-  EXPECT_TRUE(ForceDirectories(deep));  // nothing to do
+  EXPECT_TRUE(ForceDirectories(files, deep));
+  EXPECT_TRUE(files.IsFolder(deep));
+  EXPECT_TRUE(ForceDirectories(files, deep));               // nothing to do
+  EXPECT_TRUE(ForceDirectories(files, dir.File("e//f/")));  // doubled and trailing separators
+  EXPECT_TRUE(files.IsFolder(dir.File("e/f")));
 
   testing::WriteFile(dir.File("f"), "x");
-  EXPECT_TRUE(PathExists(dir.File("f")));
-  EXPECT_FALSE(IsDirectory(dir.File("f")));
-  EXPECT_FALSE(ForceDirectories(dir.File("f/g")));  // a file stands in the way
-  EXPECT_FALSE(PathExists(""));
+  EXPECT_FALSE(ForceDirectories(files, dir.File("f/g")));  // a file stands in the way
 }
 
 TEST(Paths, ForceDirectoriesRefusesAnEmptyPath) {
   try {
-    ForceDirectories("");
+    ForceDirectories(SystemFileSystem(), "");
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Unable to create directory");
   }
-}
-
-TEST(Paths, WorkingFolderAndSameFile) {
-  TempDir dir;
-  testing::CwdGuard guard;
-  ASSERT_TRUE(SetCurrentDir(dir.path()));
-  EXPECT_TRUE(SameFile(GetCurrentDir(), dir.path()));
-  EXPECT_FALSE(SetCurrentDir(dir.File("missing")));
-
-  testing::WriteFile(dir.File("p.dat"), "x");
-  testing::WriteFile(dir.File("q.dat"), "x");
-  EXPECT_TRUE(SameFile(dir.File("p.dat"), "p.dat"));
-  EXPECT_TRUE(SameFile(dir.File("p.dat"), dir.path() + "//./p.dat"));
-  EXPECT_FALSE(SameFile(dir.File("p.dat"), dir.File("q.dat")));
-  EXPECT_FALSE(SameFile(dir.File("p.dat"), dir.File("missing")));
-  EXPECT_EQ(AbsolutePath("p.dat"), JoinPath(GetCurrentDir(), "p.dat"));
-  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
 }
 
 }  // namespace

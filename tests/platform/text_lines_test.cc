@@ -48,14 +48,14 @@ TEST(TextLines, SaveEndsEveryLineWithCrLfAndReplacesTheFile) {
   const std::string path = dir.File("list.lst");
   WriteFile(path, "a much longer earlier content");
   TStringList list(Lines{"C:\\a.log", "C:\\b.log"});
-  list.SaveToFile(path);
+  list.SaveToFile(SystemFileSystem(), path);
   EXPECT_EQ(ReadFile(path), "C:\\a.log\r\nC:\\b.log\r\n");
 
   TStringList back;
-  back.LoadFromFile(path);
+  back.LoadFromFile(SystemFileSystem(), path);
   EXPECT_EQ(back.Lines(), list.Lines());
 
-  TStringList().SaveToFile(path);
+  TStringList().SaveToFile(SystemFileSystem(), path);
   EXPECT_EQ(ReadFile(path), "");
 }
 
@@ -85,7 +85,7 @@ TEST(TextLines, LoadFromFileSplitsAcrossBlocksAsTheWholeText) {
     whole.SetText(text);
     TStringList loaded;
     loaded.Add("old");
-    loaded.LoadFromFile(dir.File("big.log"));
+    loaded.LoadFromFile(SystemFileSystem(), dir.File("big.log"));
     EXPECT_EQ(loaded.Lines(), whole.Lines());
     EXPECT_EQ(loaded.LoadStoppedAtNul(), whole.LoadStoppedAtNul());
   }
@@ -95,19 +95,19 @@ TEST(TextLines, FileErrorsCarryThePath) {
   TempDir dir;
   TStringList list;
   try {
-    list.LoadFromFile(dir.File("missing.log"));
+    list.LoadFromFile(SystemFileSystem(), dir.File("missing.log"));
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("missing.log"));
   }
   try {
-    list.LoadFromFile(dir.path());  // a folder is no file
+    list.LoadFromFile(SystemFileSystem(), dir.path());  // a folder is no file
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.path());
   }
   try {
-    list.SaveToFile(dir.File("no/such/folder.txt"));
+    list.SaveToFile(SystemFileSystem(), dir.File("no/such/folder.txt"));
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.File("no/such/folder.txt"));

@@ -127,7 +127,7 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
 
   const auto rebuilt = OutcomeAsUser([&] {
     state_.ScriptList = TStringList({"", ""});
-    state_.SourceStream = std::make_unique<TFileStream>(package, TFileStream::Mode::kRead);
+    state_.SourceStream = SystemFileSystem().Open(package, TFileStream::Mode::kRead);
     RebuildPackage(state_, out_ + "/p.dat", 0);
   });
   EXPECT_EQ(rebuilt, "Cannot create file " + out_ + "/p.dat");
@@ -212,9 +212,9 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
   const std::string section = dir_.File("menu.trc");
   const std::string long_line(8000, 'x');
   for (const auto& [path, save] : std::vector<std::pair<std::string, std::function<void()>>>{
-           {log, [&] { TStringList({long_line}).SaveToFile(log); }},
+           {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }},
            {section, [&] {
-              state_.Sections.OpenSectionFile(section);
+              state_.Sections.OpenSectionFile(SystemFileSystem(), section);
               state_.Sections.CloseSectionFile();
             }}}) {
     SCOPED_TRACE(path);

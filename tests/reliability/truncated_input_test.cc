@@ -64,7 +64,7 @@ TEST_F(TruncatedInput, PackageCutAnywhere) {
     WriteFile(out + "/p.dat", "an earlier package");
     state_.ScriptList = TStringList({"", "", ""});
     state_.CurrentSource = package;
-    state_.SourceStream = std::make_unique<TFileStream>(package, TFileStream::Mode::kReadWrite);
+    state_.SourceStream = SystemFileSystem().Open(package, TFileStream::Mode::kReadWrite);
     const std::string outcome = OutcomeOf([&] { RebuildPackage(state_, out + "/p.dat", 0); });
     state_.SourceStream.reset();
     if (outcome.empty()) {

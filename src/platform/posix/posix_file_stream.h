@@ -1,0 +1,42 @@
+// A stream over a POSIX file descriptor: positioned reads and writes (pread/pwrite), the
+// kernel's own copy between two such streams, and the file's identity as device and inode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace skerrow {
+
+class TPosixFileStream : public TFileStream {
+ public:
+  // The file at path opened in mode, or the error of the mode.
+  static std::unique_ptr<TFileStream> Open(const std::string& path, Mode mode);
+  // The file at path open for reading; none when nothing exists there.
+  static std::unique_ptr<TFileStream> OpenIfExists(const std::string& path);
+  ~TPosixFileStream() override;
+
+  size_t Read(void* buffer, size_t count) override;
+  void WriteBuffer(const void* buffer, size_t count) override;
+  int64_t Size() const override;
+  void Truncate(int64_t size) override;
+  void CopyFrom(TFileStream& source, uint64_t count) override;
+  void Sync() override;
+  void Close() override;
+  bool SameFileAs(const TFileStream& other) const override;
+
+ private:
+  // Takes over fd, which open() gave for path; a folder is no file to stream.
+  static std::unique_ptr<TPosixFileStream> Adopt(const std::string& path, int fd);
+  TPosixFileStream(const std::string& path, int fd, int64_t size, uint64_t device, uint64_t inode);
+
+  bool KernelCopy(TPosixFileStream& source, uint64_t& count);
+
+  int fd_;
+  uint64_t device_;
+  uint64_t inode_;
+  bool written_ = false;  // something was written, so a failed close loses data
+};
+
+}  // namespace skerrow

@@ -1,0 +1,124 @@
+// The file system of a POSIX system. Its working folder is the process's: relative paths are
+// handed to the system as they stand and resolve against it.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/posix/posix_file_stream.h"
+
+namespace skerrow {
+
+namespace {
+
+bool StatOf(const std::string& path, struct stat& st) {
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+class TPosixFileSystem : public TFileSystem {
+ public:
+  std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override {
+    return TPosixFileStream::Open(path, mode);
+  }
+
+  std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) override {
+    return TPosixFileStream::OpenIfExists(path);
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return StatOf(path, st);
+  }
+
+  bool IsFolder(const std::string& path) override {
+    struct stat st;
+    return StatOf(path, st) && S_ISDIR(st.st_mode);
+  }
+
+  bool IsFile(const std::string& path) override {
+    struct stat st;
+    return StatOf(path, st) && S_ISREG(st.st_mode);
+  }
+
+  bool IsLink(const std::string& path) override {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa, sb;
+    return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+
+  bool CreateFolder(const std::string& path) override {
+    return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+  }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+  }
+
+  bool Remove(const std::string& path) override {
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+  }
+
+  bool CopyPermissions(const std::string& from, const std::string& to) override {
+    struct stat st;
+    return StatOf(from, st) && !to.empty() && ::chmod(to.c_str(), st.st_mode & 07777) == 0;
+  }
+
+  std::vector<std::string> FolderEntries(const std::string& folder) override {
+    std::vector<std::string> names;
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  std::string WorkingFolder() override {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return std::string();
+      buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+  }
+
+  bool SetWorkingFolder(const std::string& path) override {
+    return !path.empty() && ::chdir(path.c_str()) == 0;
+  }
+
+  std::string AbsolutePath(const std::string& path) override {
+    if (!path.empty() && path[0] == '/') return path;
+    return JoinPath(WorkingFolder(), path);
+  }
+
+  std::string PathKey(const std::string& path) override { return path; }
+
+  uint64_t ProcessId() override { return static_cast<uint64_t>(::getpid()); }
+
+  bool ProcessRuns(uint64_t id) override {
+    const pid_t pid = static_cast<pid_t>(id);
+    if (pid <= 0 || static_cast<uint64_t>(pid) != id) return false;
+    // A process of another user runs too, though no signal may be sent to it.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+  }
+};
+
+}  // namespace
+
+TFileSystem& SystemFileSystem() {
+  static TPosixFileSystem files;
+  return files;
+}
+
+}  // namespace skerrow
