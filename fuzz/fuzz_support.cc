@@ -84,6 +84,8 @@ void TScratch::ArmFaults() {
       files_->FailReadAt(path, static_cast<int64_t>(Number(words) & 0xFFFFFFFF));
     } else if (word == "sync") {
       files_->FailSyncs(static_cast<int>(Number(words) % 64));
+    } else if (word == "close") {
+      files_->FailCloses(static_cast<int>(Number(words) % 64));
     } else if (word == "rename") {
       files_->FailReplaces(static_cast<int>(Number(words) % 64));
     } else if (word == "refuse") {

@@ -49,6 +49,7 @@ class TScratch {
   //   read K N     reading byte N of the K-th file of in/ fails
   //   sync N       every flush after the first N fails
   //   rename N     every rename after the first N fails
+  //   close N      every close of a written file after the first N fails
   //   refuse K     out/ (K even) or in/ (K odd) takes no new entry and gives none away
   //   readonly K   the K-th file of in/ cannot be opened for writing
   // Numbers are decimal; K counts the files of in/ in name order, round. Call it once the

@@ -32,9 +32,15 @@ struct TMemoryFileSystem::TDisk {
   std::optional<uint64_t> Space;  // none: unlimited
   int SyncsLeft = -1;             // flushes that still succeed; -1: all
   int ReplacesLeft = -1;          // renames that still succeed; -1: all
+  int ClosesLeft = -1;            // closes of written files that still succeed; -1: all
   int Syncs = 0;
   int Replaces = 0;
   int OpenStreams = 0;
+
+  // Gives back the room of bytes no file holds any more.
+  void Free(uint64_t bytes) {
+    if (Space) *Space += bytes;
+  }
 
   // Counts a call against a switch: false once the switch's allowance is used up.
   static bool Allow(int& left) {
@@ -65,7 +71,9 @@ class TMemoryFileSystem::TStream : public TFileStream {
         writable_(writable) {
     ++disk_->OpenStreams;
   }
-  ~TStream() override { --disk_->OpenStreams; }
+  ~TStream() override {
+    if (!closed_) --disk_->OpenStreams;
+  }
 
   size_t Read(void* buffer, size_t count) override {
     const size_t n = Readable(count);
@@ -81,13 +89,15 @@ class TMemoryFileSystem::TStream : public TFileStream {
   int64_t Size() const override { return static_cast<int64_t>(file_->Bytes.size()); }
 
   void Truncate(int64_t size) override {
-    if (!writable_ || size < 0) ThrowWriteError();
+    if (!writable_ || closed_ || size < 0) ThrowWriteError();
+    written_ = true;
     const uint64_t now = file_->Bytes.size();
     const uint64_t wanted = static_cast<uint64_t>(size);
     if (wanted > now && disk_->Space) {
       if (wanted - now > *disk_->Space) ThrowWriteError();
       *disk_->Space -= wanted - now;
     }
+    if (wanted < now) disk_->Free(now - wanted);
     file_->Bytes.resize(wanted);
   }
 
@@ -109,7 +119,15 @@ class TMemoryFileSystem::TStream : public TFileStream {
 
   void Sync() override {
     ++disk_->Syncs;
-    if (!TDisk::Allow(disk_->SyncsLeft)) ThrowWriteError();
+    if (closed_ || !TDisk::Allow(disk_->SyncsLeft)) ThrowWriteError();
+  }
+
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    --disk_->OpenStreams;
+    // As on a real disk, only a file written to can report a failure when it is closed.
+    if (written_ && !TDisk::Allow(disk_->ClosesLeft)) ThrowWriteError();
   }
 
   bool SameFileAs(const TFileStream& other) const override {
@@ -121,6 +139,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   // How many of count bytes a read at the position gets; raises "Stream read error" when the
   // file's failing byte lies among them.
   size_t Readable(uint64_t count) const {
+    if (closed_) ThrowReadError();
     const uint64_t size = file_->Bytes.size();
     const uint64_t position = static_cast<uint64_t>(position_);
     if (position >= size) return 0;
@@ -133,7 +152,8 @@ class TMemoryFileSystem::TStream : public TFileStream {
   // Writes what the disk has room for of count bytes at the position, then raises "Stream
   // write error" unless that was all of them. Only bytes that grow the file take room.
   void Put(const char* bytes, size_t count) {
-    if (!writable_) ThrowWriteError();
+    if (!writable_ || closed_) ThrowWriteError();
+    written_ = true;
     std::string& data = file_->Bytes;
     const uint64_t at = static_cast<uint64_t>(position_);
     uint64_t n = count;
@@ -163,6 +183,8 @@ class TMemoryFileSystem::TStream : public TFileStream {
   std::shared_ptr<TNode> file_;
   std::shared_ptr<TDisk> disk_;
   bool writable_;
+  bool written_ = false;
+  bool closed_ = false;
 };
 
 namespace {
@@ -268,7 +290,10 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
   if (walk.Node) {
     if (walk.Node->Folder || mode == Mode::kCreateNew || walk.Node->Access != TAccess::kReadWrite)
       ThrowCannotCreate(path);
-    if (mode == Mode::kCreate) walk.Node->Bytes.clear();
+    if (mode == Mode::kCreate) {
+      disk_->Free(walk.Node->Bytes.size());
+      walk.Node->Bytes.clear();
+    }
     return OpenNode(path, walk.Node, true);
   }
   if (path.back() == '/' || walk.Parent->RefusesChanges) ThrowCannotCreate(path);
@@ -343,6 +368,7 @@ bool TMemoryFileSystem::Replace(const std::string& from, const std::string& to) 
   }
   // A folder cannot move into itself.
   if (source.Node->Folder && Holds(*source.Node, target.Parent)) return false;
+  if (target.Node) disk_->Free(target.Node->Bytes.size());
   std::shared_ptr<TNode> moved = source.Node;
   source.Parent->Entries.erase(Fold(source.Name));
   target.Parent->Entries[Fold(target.Name)] = {target.Name, std::move(moved)};
@@ -353,6 +379,7 @@ bool TMemoryFileSystem::Remove(const std::string& path) {
   const TWalk walk = Walk(path);
   if (!walk.Node || walk.Node->Folder || walk.Name.empty()) return false;
   if (walk.Parent->RefusesChanges) return false;
+  disk_->Free(walk.Node->Bytes.size());
   walk.Parent->Entries.erase(Fold(walk.Name));
   return true;
 }
@@ -472,6 +499,10 @@ void TMemoryFileSystem::FailReplaces(int after) {
   disk_->ReplacesLeft = std::max(after, 0);
 }
 
+void TMemoryFileSystem::FailCloses(int after) {
+  disk_->ClosesLeft = std::max(after, 0);
+}
+
 bool TMemoryFileSystem::SetRefusesChanges(const std::string& folder, bool refuses) {
   const TWalk walk = Walk(folder);
   if (!walk.Node || !walk.Node->Folder) return false;
@@ -500,6 +531,7 @@ void TMemoryFileSystem::Heal() {
   disk_->Space.reset();
   disk_->SyncsLeft = -1;
   disk_->ReplacesLeft = -1;
+  disk_->ClosesLeft = -1;
   VisitAll(*root_, [](TNode& node) {
     node.RefusesChanges = false;
     node.Access = TAccess::kReadWrite;

@@ -66,7 +66,7 @@ class TMemoryFileSystem : public TFileSystem {
 
   // The disk has room for bytes more bytes, then is full: a write that would grow a file
   // past that stores what fits and raises "Stream write error". Writing over bytes a file
-  // already has takes no room.
+  // already has takes no room; cutting, replacing or removing a file gives its room back.
   void LimitSpace(uint64_t bytes);
   // Reading the byte at offset of the file at path raises "Stream read error" (the file
   // keeps the fault through renames). False when there is no file.
@@ -75,6 +75,9 @@ class TMemoryFileSystem : public TFileSystem {
   void FailSyncs(int after = 0);
   // Every rename after the first `after` ones fails.
   void FailReplaces(int after = 0);
+  // Every close of a file written to after the first `after` ones raises "Stream write
+  // error" (the file is released all the same).
+  void FailCloses(int after = 0);
   // The folder takes no new entry and gives none away (create, rename in or out, remove),
   // as a folder without write permission. False when there is no folder.
   bool SetRefusesChanges(const std::string& folder, bool refuses = true);

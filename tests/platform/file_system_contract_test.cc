@@ -105,7 +105,9 @@ TEST_P(FileSystemContract, OpenModesAndTheirErrors) {
     std::unique_ptr<TFileStream> stream;
     EXPECT_EQ(ErrorOf([&] { stream = files_.Open(c.path, c.mode); }),
               c.error.empty() ? "(no error)" : c.error);
-    if (stream) EXPECT_EQ(stream->SizeAtOpen(), c.size);
+    if (stream) {
+      EXPECT_EQ(stream->SizeAtOpen(), c.size);
+    }
   }
   EXPECT_EQ(Contents("a.txt"), "");
   EXPECT_TRUE(files_.IsFile("new.txt"));

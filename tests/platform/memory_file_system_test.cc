@@ -344,6 +344,16 @@ TEST(MemoryFileSystem, FlushesAndRenamesFailAfterAnAllowance) {
   EXPECT_EQ(ErrorOf([&] { stream->Sync(); }), "Stream write error");
   EXPECT_EQ(files.Syncs(), 4);
 
+  // A close fails only for a file written to, and releases it all the same.
+  files.FailCloses(0);
+  auto reader = files.Open("/a", Mode::kRead);
+  reader->Close();
+  Write(*stream, "x");
+  EXPECT_EQ(ErrorOf([&] { stream->Close(); }), "Stream write error");
+  EXPECT_EQ(files.OpenStreams(), 0);
+  EXPECT_EQ(ErrorOf([&] { Write(*stream, "y"); }), "Stream write error");  // closed
+  stream = files.Open("/a", Mode::kReadWrite);
+
   files.FailReplaces(1);
   EXPECT_TRUE(files.Replace("/a", "/b"));
   EXPECT_FALSE(files.Replace("/b", "/c"));
