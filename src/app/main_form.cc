@@ -4,6 +4,7 @@
 #include "app/rtf_writer.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/pending_file.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
@@ -157,11 +158,12 @@ void TMainForm::SaveLogClick() {
   if (!toolkit_.ExecuteDialog(SaveRes)) return;
   const std::string path = SaveRes.FileName();
   {
-    const std::unique_ptr<TFileStream> file = State.Files->Open(path, TFileStream::Mode::kCreate);
+    // Written beside and renamed: a save that fails leaves an earlier file of that name whole.
+    TPendingFile file(*State.Files, path);
     const std::string rtf = PlainTextToRtf(Results.Text);
     try {
-      file->WriteBuffer(rtf.data(), rtf.size());
-      file->Close();
+      file.Stream().WriteBuffer(rtf.data(), rtf.size());
+      file.Commit();
     } catch (const Error&) {
       throw Error("Failed to Save Stream");
     }

@@ -325,7 +325,7 @@ bool TMemoryFileSystem::IsFile(const std::string& path) {
 
 bool TMemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   const TWalk first = Walk(a);
-  return first.Node && !first.Node->Folder && first.Node == Walk(b).Node;
+  return first.Node && first.Node == Walk(b).Node;
 }
 
 bool TMemoryFileSystem::CreateFolder(const std::string& path) {

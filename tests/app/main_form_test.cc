@@ -3,24 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/error.h"
+#include "support/memory_dir.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TScriptedToolkit;
-using testing::WriteFile;
 using Items = std::vector<std::string>;
 
 constexpr int kDat = 1, kTrc = 2, kLst = 3, kLog = 4;  // filter positions
 
 class MainFormTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(toolkit) { form.FormCreate(); }
+  MainFormTest() : form(toolkit, DefaultHandlers(), dir.Files) { form.FormCreate(); }
 
   void Add(Items files, int filter) {
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{std::move(files), filter});
@@ -36,9 +36,9 @@ class MainFormTest : public ::testing::Test {
             form.BSaveList.Enabled};
   }
 
+  TMemoryDir dir;  // before the form, which works on its file system
   TScriptedToolkit toolkit;
   TMainForm form;
-  TempDir dir;
 };
 
 const std::vector<bool> kAllOn = {true, true, true, true};
@@ -103,8 +103,8 @@ TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
 
 TEST_F(MainFormTest, ProjectListReplacesTheListWithItsLinesFromTheFirstFileOnly) {
   const std::string first = dir.File("p.lst"), second = dir.File("q.lst");
-  WriteFile(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
-  WriteFile(second, "other\r\n");
+  dir.Write(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
+  dir.Write(second, "other\r\n");
   Add({"/x.log"}, kLog);
   Add({first, second}, kLst);
   EXPECT_EQ(form.CurrentFormat, 4);
@@ -172,7 +172,7 @@ TEST_F(MainFormTest, SaveListWritesOnePathPerLine) {
   const std::string path = dir.File("list.lst");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
   EXPECT_TRUE(form.Invoke(&TMainForm::BSaveListClick));
-  EXPECT_EQ(ReadFile(path), "C:\\a.log\r\nC:\\b.log\r\n");
+  EXPECT_EQ(dir.Read(path), "C:\\a.log\r\nC:\\b.log\r\n");
   EXPECT_TRUE(toolkit.Messages.empty());
 
   toolkit.DialogAnswers.push_back(std::nullopt);  // cancelled: nothing happens
@@ -189,7 +189,7 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   const std::string path = dir.File("run1.txt");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
   form.Invoke(&TMainForm::SaveLogClick);
-  const std::string rtf = ReadFile(path);
+  const std::string rtf = dir.Read(path);
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("abc"), std::string::npos);
   EXPECT_NE(rtf, "abc");
@@ -205,6 +205,42 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   form.Invoke(&TMainForm::SaveLogClick);
   EXPECT_EQ(toolkit.Messages.back().Icon, TMessageIcon::kError);
   EXPECT_TRUE(form.SaveLog.Enabled);
+}
+
+// Saving the list or the results over an earlier file: a disk that fails at any step leaves
+// the earlier file whole, shows the error and leaves nothing beside it.
+TEST_F(MainFormTest, FailedSavesLeaveTheEarlierFile) {
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string listMessage;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); }, "Stream write error."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error."},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file /scratch/saved."},
+  };
+  Add({"C:\\a.log", "C:\\b.log"}, kLog);
+  form.Results.Text = "results of the run";
+  const std::string path = dir.File("saved");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Files.Heal();
+    dir.Write(path, "earlier");
+    c.fault(dir.Files);
+    toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+    EXPECT_FALSE(form.Invoke(&TMainForm::BSaveListClick));
+    EXPECT_EQ(toolkit.Messages.back().Text, c.listMessage);
+    toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+    form.SaveLog.Enabled = true;
+    form.Invoke(&TMainForm::SaveLogClick);
+    EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
+    EXPECT_TRUE(form.SaveLog.Enabled);
+    EXPECT_EQ(dir.Read(path), "earlier");
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"saved"});
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  }
 }
 
 TEST_F(MainFormTest, StopDisablesItselfAndExitClosesTheWindow) {

@@ -207,7 +207,7 @@ TEST(MemoryFileSystem, AFileKeepsItsIdentityThroughARenameAndOpenStreams) {
   EXPECT_TRUE(before->SameFileAs(*after));
   files.AddFile("other", "abc");
   EXPECT_FALSE(files.SameFile("sub/moved", "other"));
-  EXPECT_FALSE(files.SameFile("sub", "sub"));  // folders are no files
+  EXPECT_TRUE(files.SameFile("sub", "/w/sub/"));  // folders too, as on the disk
   EXPECT_FALSE(after->SameFileAs(*files.Open("other", Mode::kRead)));
   // Removed while open: the streams keep the file.
   EXPECT_TRUE(files.Remove("sub/moved"));
