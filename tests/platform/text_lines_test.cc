@@ -148,11 +148,12 @@ TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
     EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Lines{"list.lst"});
     EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
-  // A new file that does not fit: the error, and nothing left open.
+  // A new file that does not fit: the error, nothing left open and no file left.
   TMemoryDir dir;
   dir.Files.LimitSpace(3);
   EXPECT_THROW(TStringList(Lines{"abcdef"}).SaveToFile(dir.Files, dir.File("new.lst")), Error);
   EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  EXPECT_FALSE(dir.Exists(dir.File("new.lst")));  // no cut file passing for a saved one
 }
 
 TEST(TextLines, ReadErrorFailsTheLoad) {
