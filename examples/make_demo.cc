@@ -4,8 +4,10 @@
 //   DIR/game/data/sounds.dat    a package of two entries
 //   DIR/game/mudflap.exe        a fake executable: three text blocks, one glyph block
 //   DIR/text/menus.trc          its block description
-//   DIR/text/codes.bin          the code table: identity, plus "_" -> blank, Latin-1 e-acute ->
-//   0x80 DIR/text/menus-edited.txt   an edited block text file, ready to be put back
+//   DIR/text/codes.bin          the code table: identity, "_" a blank, Latin-1 e-acute 0x80
+//   DIR/text/menus.tbl          the same as a UTF-8 table file
+//   DIR/text/menus-utf8.trc     the block description with menus.tbl as its code table
+//   DIR/text/menus-edited.txt   an edited block text file, ready to be put back
 //   DIR/text/broken.trc         a description whose glyph block is placed wrongly
 //
 // Nothing here comes from a real game: the names, the bytes and the layout are invented for
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "formats/block_description.h"
+#include "formats/table_from_binary.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -128,12 +131,13 @@ std::vector<std::string> BlockSection(int n, uint32_t offset, uint32_t size, int
           "Mode=" + std::to_string(mode), "[END OF " + name + "]"};
 }
 
-std::string Description(const std::string& dir, const std::string& target, uint32_t glyphOffset) {
+std::string Description(const std::string& dir, const std::string& target,
+                        const std::string& codeTable, uint32_t glyphOffset) {
   std::vector<std::string> lines = {"; Mudflap Moto (demo): the menu texts of the executable",
                                     "[Init]",
                                     "Source=" + JoinPath(JoinPath(dir, "game"), "mudflap.exe"),
                                     "Target=" + target,
-                                    "CodeTable=" + JoinPath(JoinPath(dir, "text"), "codes.bin"),
+                                    "CodeTable=" + JoinPath(JoinPath(dir, "text"), codeTable),
                                     "BlockSize=" + Hex(kRecord),
                                     "[END OF Init]"};
   int n = 0;
@@ -179,10 +183,14 @@ void MakeDemo(const std::string& dir) {
   Save(JoinPath(data, "sounds.dat"),
        Package({{"horn.wav", "RIFF-ish horn, made up"}, {"engine.wav", "brrm brrm brrm"}}));
   Save(JoinPath(game, "mudflap.exe"), Executable());
-  Save(JoinPath(text, "menus.trc"), Description(dir, "menus.txt", kGlyphOffset));
+  Save(JoinPath(text, "menus.trc"), Description(dir, "menus.txt", "codes.bin", kGlyphOffset));
+  Save(JoinPath(text, "menus-utf8.trc"),
+       Description(dir, "menus-utf8.txt", "menus.tbl", kGlyphOffset));
   // The glyph block placed at 0x8: its first letter's positions would lie before the file.
-  Save(JoinPath(text, "broken.trc"), Description(dir, "broken.txt", 0x8));
+  Save(JoinPath(text, "broken.trc"), Description(dir, "broken.txt", "codes.bin", 0x8));
   Save(JoinPath(text, "codes.bin"), CodeTable());
+  // What skerrow-batch --make-table makes of codes.bin: the blank shows as "_", 0x80 as é.
+  Save(JoinPath(text, "menus.tbl"), TableFromBinary(CodeTable()).Text);
   Save(JoinPath(text, "menus-edited.txt"), EditedText());
 }
 

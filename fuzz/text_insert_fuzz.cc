@@ -6,8 +6,9 @@
 // on from there (BlockSize, the end of Init, the blocks).
 //
 // Checks: only the system's own errors; the executable is the one file that may change, and
-// only in place (its size stays); an insertion that fails leaves it byte for byte; nothing is
-// created anywhere, out/ stays empty; no file stays open.
+// only in place (its size stays); an insertion that fails leaves it byte for byte; the one file
+// that may be created is its copy in/game.exe.bak, which holds the original; out/ stays empty;
+// no file stays open.
 #include <cstdint>
 
 #include "formats/format_handlers.h"
@@ -49,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.Sections.SectionLines.reset();  // the reader's write-back has a target of its own
   }
 
-  const TTree after = scratch.Snapshot();
+  TTree after = scratch.Snapshot();
+  if (const auto backup = after.find("in/game.exe.bak"); backup != after.end()) {
+    if (backup->second != "f" + parts[1]) Fail("the copy of the executable is not the original");
+    after.erase(backup);
+  }
   CheckOutsideOutput(before, after, {"in/game.exe"});
   CheckNothingOpen(scratch);
   const std::string patched = scratch.ReadFile(exe);

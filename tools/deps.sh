@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Skerrow need, when missing.
+#   tools/deps.sh               the Linux build and its tests
+#   tools/deps.sh windows       the Windows cross-build and its zip
+#   tools/deps.sh windows-test  the Windows cross-build and running its tests under Wine
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev
-  unrtf time python3
-  clang libclang-rt-14-dev
-)
-[ "${SKERROW_GUI_TOOLS:-0}" = 1 ] && packages+=(xvfb xauth imagemagick)
+case "${1:-}" in
+  windows | windows-test)
+    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix zip)
+    [ "$1" = windows-test ] && packages+=(googletest wine wine64 xvfb xauth openbox passwd)
+    ;;
+  *)
+    packages=(
+      build-essential cmake ninja-build pkg-config
+      qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+      libgtest-dev libgmock-dev
+      unrtf time python3
+      clang libclang-rt-14-dev
+    )
+    [ "${SKERROW_GUI_TOOLS:-0}" = 1 ] && packages+=(xvfb xauth imagemagick)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

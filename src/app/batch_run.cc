@@ -1,7 +1,9 @@
 // The batch run: Process asks for the output folder, hands every input file to the handler of
 // the list's format, collects the result log and saves it after an extraction run.
+#include "app/chosen_folders.h"
 #include "app/format_table.h"
 #include "app/main_form.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -38,7 +40,9 @@ void TMainForm::BProcessClick() {
   Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
-  State.OutputDir = State.Files->WorkingFolder();
+  State.ExecutableBackups.clear();
+  State.OutputDir =
+      last_output_folder_.empty() ? State.Files->WorkingFolder() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;
 
@@ -99,22 +103,28 @@ void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {
   if (!Results.Text.empty()) SaveLog.Enabled = true;
 }
 
-// The folder chooser: a folder that does not exist is created, with its parents, once the
-// user agrees; declining returns to the chooser.
+// The folder chooser: it opens where the last run of this session wrote (the working folder
+// at first). A typed path is made absolute against the folder the chooser shows, "~" being
+// the home folder; a folder that does not exist is created, with its parents, once the user
+// agrees. Declining brings the chooser back as the user left it.
 bool TMainForm::SelectOutputFolder(std::string& folder) {
+  TFolderChoice choice{folder, folder};
   for (;;) {
-    std::string field = folder;
-    if (!toolkit_.BrowseForFolder("Select Directory", field)) return false;
-    if (!State.Files->IsFolder(field)) {
+    if (!toolkit_.BrowseForFolder("Select Directory", choice)) return false;
+    if (choice.Field.empty()) {
+      folder.clear();
+      throw Error("Unable to create directory");
+    }
+    const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
+    if (!State.Files->IsFolder(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;
       }
-      folder = field;
-      ForceDirectories(*State.Files,
-                       field);  // a failure shows when a handler writes into the folder
-      return true;
+      // A failure shows when a handler writes into the folder.
+      ForceDirectories(*State.Files, chosen);
     }
-    folder = field;
+    folder = chosen;
+    last_output_folder_ = chosen;
     return true;
   }
 }

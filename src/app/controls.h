@@ -84,6 +84,8 @@ struct TFileDialog {
   bool MustExist = false;        // the folder and every chosen file must exist
   bool OverwritePrompt = false;  // ask before replacing an existing file
   bool Resizable = false;
+  // The folder the dialog opens in; empty opens it in the working folder.
+  std::string InitialDir{};
   // The result of a confirmed dialog: the chosen files' full paths, in the dialog's order.
   std::vector<std::string> Files{};
   std::string FileName() const { return Files.empty() ? std::string() : Files.front(); }

@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/chosen_folders.h"
 #include "app/format_table.h"
 #include "app/rtf_writer.h"
 #include "platform/error.h"
@@ -77,7 +78,11 @@ void TMainForm::BAddLogClick() {
   BRemLog.Enabled = false;
   BProcess.Enabled = false;
   BSaveList.Enabled = false;
-  if (toolkit_.ExecuteDialog(SelectLog)) AddChosenFiles();
+  if (toolkit_.ExecuteDialog(SelectLog)) {
+    // The next Add opens where this one was confirmed.
+    SelectLog.InitialDir = ContainingFolder(SelectLog.FileName());
+    AddChosenFiles();
+  }
   if (LogList.Count() > 0) EnableListCommands(true);
 }
 

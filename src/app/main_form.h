@@ -120,6 +120,7 @@ class TMainForm : private THandlerHost {
   bool stop_requested_ = false;
   bool stopped_ = false;
   bool close_after_run_ = false;
+  std::string last_output_folder_;  // of this session's last run, where the chooser opens
 };
 
 }  // namespace skerrow

@@ -11,6 +11,13 @@ namespace skerrow {
 
 enum class TMessageIcon { kInformation, kError, kQuestion };
 
+// The folder chooser as the user sees it: the text of its path field and the folder it shows
+// (its tree's selected folder), against which a typed path that is not absolute is taken.
+struct TFolderChoice {
+  std::string Field;
+  std::string Shown;
+};
+
 class TToolkit {
  public:
   virtual ~TToolkit() = default;
@@ -20,9 +27,10 @@ class TToolkit {
   // cancel it returns false and changes nothing.
   virtual bool ExecuteDialog(TFileDialog& dialog) = 0;
 
-  // The folder chooser's own dialog, opened at folder. On confirmation it returns true with
-  // the text of its path field in folder (which need not exist yet).
-  virtual bool BrowseForFolder(const std::string& title, std::string& folder) = 0;
+  // The folder chooser's own dialog, opened as choice describes: its path field holding
+  // choice.Field and its tree showing choice.Shown. On confirmation it returns true with choice
+  // as the user left it; the field's text need not name a folder that exists, nor be absolute.
+  virtual bool BrowseForFolder(const std::string& title, TFolderChoice& choice) = 0;
 
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;

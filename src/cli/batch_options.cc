@@ -8,6 +8,7 @@ namespace skerrow {
 
 const char* const kBatchUsage =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
+    "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
     "Process into the output folder DIR (created with its parents when missing).\n"
@@ -21,6 +22,9 @@ const char* const kBatchUsage =
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
     "a second Ctrl-C ends the program at once.\n"
     "\n"
+    "  --make-table CODETABLE  print the table file (.tbl) that says what the binary code\n"
+    "             table CODETABLE says, its bytes read as Windows-1252 text; a code that\n"
+    "             several characters map to keeps one of them, and stderr names the others\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -57,8 +61,9 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Help = true;
     } else if (arg == "--version") {
       options.Version = true;
-    } else if (arg == "--out" || arg == "--kind" || arg.rfind("--out=", 0) == 0 ||
-               arg.rfind("--kind=", 0) == 0) {
+    } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
+               arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
+               arg.rfind("--make-table=", 0) == 0) {
       std::string value;
       const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
@@ -68,7 +73,10 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       } else {
         return {std::nullopt, arg + " needs a value"};
       }
-      if (arg.rfind("--out", 0) == 0) {
+      if (arg.rfind("--make-table", 0) == 0) {
+        if (value.empty()) return {std::nullopt, "--make-table needs a code table"};
+        options.MakeTable = value;
+      } else if (arg.rfind("--out", 0) == 0) {
         if (value.empty()) return {std::nullopt, "--out needs a folder"};
         options.OutputDir = value;
         out_given = true;
@@ -83,6 +91,12 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.Help || options.Version) return {options, ""};
+  if (!options.MakeTable.empty()) {
+    if (out_given || options.FilterPosition != 0 || !options.Files.empty()) {
+      return {std::nullopt, "--make-table takes one code table and nothing else"};
+    }
+    return {options, ""};
+  }
   if (!out_given) return {std::nullopt, "no output folder: give --out DIR"};
   if (options.Files.empty()) return {std::nullopt, "no input files"};
   if (options.FilterPosition == 0) {

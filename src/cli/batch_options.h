@@ -1,4 +1,5 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] FILE...
+//                                  --make-table CODETABLE
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@ struct TBatchOptions {
   std::vector<std::string> Files;
   bool Help = false;
   bool Version = false;
+  std::string MakeTable;  // the binary code table to write the table file of
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.

@@ -23,8 +23,8 @@ bool THeadlessToolkit::ExecuteDialog(TFileDialog& dialog) {
   return true;
 }
 
-bool THeadlessToolkit::BrowseForFolder(const std::string&, std::string& folder) {
-  folder = output_dir_;
+bool THeadlessToolkit::BrowseForFolder(const std::string&, TFolderChoice& choice) {
+  choice.Field = output_dir_;
   return true;
 }
 

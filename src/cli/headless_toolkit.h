@@ -20,7 +20,7 @@ class THeadlessToolkit : public TToolkit {
   bool ErrorShown() const { return error_shown_; }
 
   bool ExecuteDialog(TFileDialog& dialog) override;
-  bool BrowseForFolder(const std::string& title, std::string& folder) override;
+  bool BrowseForFolder(const std::string& title, TFolderChoice& choice) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;

@@ -5,6 +5,7 @@
 #include "cli/batch_options.h"
 #include "cli/console.h"
 #include "cli/headless_toolkit.h"
+#include "cli/make_table.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::cout << "skerrow-batch " << SKERROW_VERSION << "\n";
     return 0;
   }
+  if (!options.MakeTable.empty()) return WriteTableFileOf(options.MakeTable, std::cout, std::cerr);
 
   // The dialogs hand over full paths.
   TFileSystem& system = SystemFileSystem();

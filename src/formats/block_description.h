@@ -4,7 +4,7 @@
 //   [Init]
 //   Source=game.exe        the executable (read by extraction, patched in place by insertion)
 //   Target=menu.txt        the edited block text file (insertion)
-//   CodeTable=codes.bin    256 bytes: the game's code for every text byte (insertion)
+//   CodeTable=codes.bin    the code table: 256 bytes, or a .tbl table file (code_table.h)
 //   BlockSize=0x1C         B, the length of one glyph record, "0x%X"
 //   [END OF Init]
 //   [Block#0]              Block#0, Block#1, ... up to the first missing number

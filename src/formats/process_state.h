@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/handler_host.h"
 #include "ini/section_file.h"
@@ -24,6 +25,10 @@ struct TProcessState {
   // package never replaces one of them. The batch run empties it at its start.
   // Entry paths are kept by the file system's PathKey.
   std::unordered_set<std::string> WrittenEntryPaths;
+  // Where text insertion keeps the original of each executable it wrote into in the current
+  // batch run (<executable>.bak, made now or before), as absolute paths, for the run's report.
+  // The batch run empties it at its start.
+  std::vector<std::string> ExecutableBackups;
   THandlerHost* Host = nullptr;
   // Every file, folder and working-folder service the run uses.
   TFileSystem* Files = &SystemFileSystem();

@@ -6,12 +6,16 @@
 //   Value=<text or letters>   Value 0.0=<%f>  ... Value 0.5=<%f>, six lines per record
 //   [End of Block#0]          [End of Block#1]
 //
+// With a table file as CodeTable, the texts are decoded through it and the block text file is
+// UTF-8 (code_table.h); with any other code table they are the game's codes as they stand.
+//
 // Both files are gathered in memory and written only after the last block, so a failing block
 // leaves neither half-written.
 #include <bit>
 #include <cstring>
 
 #include "formats/block_description.h"
+#include "formats/code_table.h"
 #include "formats/format_handlers.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -60,6 +64,8 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
       files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
   TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
+  const TCodeTable code_table =
+      TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
 
   TStringList text_lines;
   TStringList value_lines;
@@ -72,7 +78,7 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
       text = ReadTextBlock(exe, block);
     }
     text_lines.Add("[" + block.Section() + "]");
-    text_lines.Add("Value=" + text);
+    text_lines.Add("Value=" + code_table.Decode(text));
     text_lines.Add("[End of " + block.Section() + "]");
   });
 

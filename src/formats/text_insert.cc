@@ -1,5 +1,5 @@
-// InsertExeText: the edited text of every block, mapped through the code table, back into the
-// executable in place.
+// InsertExeText: the edited text of every block, turned into the game's codes by the code
+// table (code_table.h), back into the executable in place.
 //
 // A text block receives the first Size bytes of the mapped text followed by zero bytes. A glyph
 // block receives one letter per record, in text order: its glyph reference at the record's
@@ -9,13 +9,18 @@
 // no record. All arithmetic on positions is single precision.
 //
 // Every block is checked and every write computed before the first byte is written, so a
-// description or target that fails anywhere leaves the executable as it was.
+// description or target that fails anywhere leaves the executable as it was. Before that first
+// byte, the executable's original is kept as <executable>.bak (executable_backup.h).
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "formats/block_description.h"
+#include "formats/code_table.h"
+#include "formats/executable_backup.h"
 #include "formats/format_handlers.h"
+#include "formats/utf8.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
@@ -62,6 +67,8 @@ class TPatchPlan {
     PutU32(bytes, value);
     Write(block, position, bytes, sizeof bytes);
   }
+
+  bool Empty() const { return writes_.empty(); }
 
   void Apply() {
     for (const TWrite& write : writes_) {
@@ -144,35 +151,45 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   const std::string target_path = description.ReadValue("Init", "Target");
   TStringList target;
   target.LoadFromFile(files, target_path);
-
-  const std::string code_table_path = description.ReadValue("Init", "CodeTable");
-  const std::string code_table = ReadWholeFile(files, code_table_path);
-  if (code_table.size() < kCodeTableSize) {
-    throw Error("The code table " + code_table_path + " holds " +
-                std::to_string(code_table.size()) + " bytes; it needs 256");
+  // An editor may begin a UTF-8 file with a byte order mark; it is no part of the first line.
+  if (!target.Empty() && target.Lines()[0].starts_with(kUtf8ByteOrderMark)) {
+    target.Lines()[0].erase(0, kUtf8ByteOrderMark.size());
   }
+
+  const TCodeTable code_table =
+      TCodeTable::ForInsertion(files, description.ReadValue("Init", "CodeTable"));
 
   TPatchPlan plan(exe);
   WalkBlocks(description, [&](const TBlock& block) {
     if (!block.IsText() && !block.IsGlyph()) return;  // listed only, never written
 
     const std::string text = BlockText(target, target_path, block);
-    if (text.size() > kMaxTextLength) {
+    if (!code_table.IsTableFile() && text.size() > kMaxTextLength) {
       ThrowBlockError(block,
                       "its text has " + std::to_string(text.size()) + " characters, more than 255");
     }
-    unsigned char mapped[kTextBlockCapacity] = {};
-    for (size_t i = 0; i < text.size(); ++i) {
-      mapped[i] = static_cast<unsigned char>(code_table[static_cast<unsigned char>(text[i])]);
+    const std::string codes = code_table.Encode(block, text);
+    if (codes.size() > kMaxTextLength) {
+      ThrowBlockError(block,
+                      "its text makes " + std::to_string(codes.size()) + " codes, more than 255");
     }
+    unsigned char mapped[kTextBlockCapacity] = {};
+    std::memcpy(mapped, codes.data(), codes.size());
 
     if (block.IsGlyph()) {
       CheckGlyphBlockInside(block, exe.Size());
-      PlanGlyphBlock(plan, block, mapped, text.size());
+      PlanGlyphBlock(plan, block, mapped, codes.size());
     } else {
       plan.Write(block, block.Offset, mapped, block.Size);
     }
   });
+  if (plan.Empty()) return firstLine;
+  KeepOriginalExecutable(files, exe);
+  const std::string backup = files.AbsolutePath(BackupPath(exe.Path()));
+  if (std::find(state.ExecutableBackups.begin(), state.ExecutableBackups.end(), backup) ==
+      state.ExecutableBackups.end()) {
+    state.ExecutableBackups.push_back(backup);
+  }
   plan.Apply();
   exe.Close();
   return firstLine;

@@ -1,7 +1,8 @@
-// The folder chooser of a batch run: the drives and the folder tree, the files of the selected
-// folder, and an editable field holding the selected folder's full path. The user may type the
-// path of a folder that does not exist yet; the chooser returns the field's text as it stands
-// (whether to create the folder is asked afterwards, by the run).
+// The folder chooser of a batch run: the drives and the folder tree (sorted), the files of
+// the selected folder, an editable field holding the selected folder's full path, and a New
+// Folder button. The user may type the path of a folder that does not exist yet, or a path
+// relative to the folder shown; the chooser returns the field's text and the folder shown as
+// they stand (making the path absolute, and creating the folder, are the run's business).
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 class QFileSystemModel;
 class QLineEdit;
 class QListView;
+class QPushButton;
 class QTreeView;
 
 namespace skerrow {
@@ -20,16 +22,25 @@ class TFolderChooser : public QDialog {
  public:
   explicit TFolderChooser(QWidget* parent = nullptr);
 
-  // Opens the chooser at folder: the field holds it, and the tree shows it when it exists.
-  void SetFolder(const QString& folder);
+  // Opens the chooser with field in its path field and the tree at shown, scrolled to it.
+  void SetFolder(const QString& field, const QString& shown);
   // The text of the path field.
   QString Folder() const;
+  // The folder the tree shows (the one it opened at until the user picks another).
+  QString Shown() const { return shown_; }
+
+  // Makes a new folder in the folder shown and lets the user name it in the tree.
+  void NewFolder();
 
   QLineEdit* PathField() const { return path_field_; }
   QTreeView* FolderTree() const { return folder_tree_; }
+  QPushButton* NewFolderButton() const { return new_folder_; }
+
+  static constexpr const char* kNewFolderName = "New Folder";
 
  private:
   void ShowFolder(const QString& folder);
+  void ScrollToShown();
   void FolderPicked(const QModelIndex& index);
   void PathEdited(const QString& text);
 
@@ -38,6 +49,8 @@ class TFolderChooser : public QDialog {
   QLineEdit* path_field_;
   QTreeView* folder_tree_;
   QListView* file_list_;
+  QPushButton* new_folder_;
+  QString shown_;
   bool showing_ = false;  // the tree is being moved to the field's folder
 };
 

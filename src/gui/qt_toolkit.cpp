@@ -61,7 +61,7 @@ void TQtToolkit::Configure(QFileDialog& qt, const TFileDialog& model) {
   if (!model.DefaultExt.empty() && model.DefaultExt != "*") {
     qt.setDefaultSuffix(FromBytes(model.DefaultExt));
   }
-  qt.setDirectory(QDir::currentPath());
+  qt.setDirectory(model.InitialDir.empty() ? QDir::currentPath() : FromBytes(model.InitialDir));
 }
 
 bool TQtToolkit::RunFileDialog(QFileDialog& dialog, QStringList& files, QString& nameFilter) {
@@ -89,13 +89,14 @@ bool TQtToolkit::RunFolderChooser(TFolderChooser& chooser) {
   return chooser.exec() == QDialog::Accepted;
 }
 
-bool TQtToolkit::BrowseForFolder(const std::string& title, std::string& folder) {
+bool TQtToolkit::BrowseForFolder(const std::string& title, TFolderChoice& choice) {
   SyncWindow();
   TFolderChooser chooser(Owner());
   chooser.setWindowTitle(FromBytes(title));
-  chooser.SetFolder(FromBytes(folder));
+  chooser.SetFolder(FromBytes(choice.Field), FromBytes(choice.Shown));
   if (!RunFolderChooser(chooser)) return false;
-  folder = ToBytes(chooser.Folder());
+  choice.Field = ToBytes(chooser.Folder());
+  choice.Shown = PathToBytes(chooser.Shown());
   return true;
 }
 

@@ -148,7 +148,6 @@ TEST_F(BatchRunTest, MissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
 TEST_F(BatchRunTest, EmptyFolderFieldCannotBeCreated) {
   Add({"a.trc"}, 2);
   toolkit.FolderAnswers = {std::string()};
-  toolkit.YesNoAnswers = {true};
   EXPECT_FALSE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(MessageTexts(), Items{"Unable to create directory."});
   EXPECT_TRUE(handlers.Calls.empty());

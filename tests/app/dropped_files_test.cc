@@ -24,8 +24,8 @@ class TRecordingToolkit : public TToolkit {
   std::vector<TBox> Boxes;
 
   bool ExecuteDialog(TFileDialog&) override { return false; }
-  bool BrowseForFolder(const std::string&, std::string& folder) override {
-    folder = OutputFolder;
+  bool BrowseForFolder(const std::string&, TFolderChoice& choice) override {
+    choice.Field = OutputFolder;
     return true;
   }
   bool AskYesNo(const std::string&, const std::string&) override { return true; }

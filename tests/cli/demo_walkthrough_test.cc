@@ -103,6 +103,38 @@ TEST_F(DemoWalkthrough, TextGoesIntoTheExecutableAndComesBack) {
             BlockText({"GO RACING", "SETTINGS", "EXIT", "PUSHBUTTON", ""}));
 }
 
+TEST_F(DemoWalkthrough, Utf8EditGoesThroughTheTableFile) {
+  const std::string exe_path = Demo("game/mudflap.exe");
+  const std::string original = ReadFile(exe_path);
+
+  // Through menus.tbl the blank shows as "_".
+  Run({"--out", "work", "demo/text/menus-utf8.trc"});
+  EXPECT_EQ(ReadFile(File("work/menus-utf8.txt")),
+            BlockText({"START_RACE", "OPTIONS", "QUIT", "PRESSSTART", ""}));
+
+  // Saved as UTF-8 with a byte order mark, as some editors do.
+  WriteFile(File("work/menus-utf8.txt"),
+            "\xEF\xBB\xBF" + BlockText({"CAFé_RACE", "RéGLAGES", "FIN", "APPUYEZ_SUR", ""}));
+  Run({"--out", "work", "work/result.log"});
+  EXPECT_EQ(ReadFile(exe_path).substr(0x200, 0x20), "CAF\x80 RACE" + std::string(0x20 - 9, '\0'));
+  EXPECT_EQ(ReadFile(exe_path + ".bak"), original);
+
+  Run({"--out", "check", "demo/text/menus-utf8.trc"});
+  EXPECT_EQ(ReadFile(File("check/menus-utf8.txt")),
+            BlockText({"CAFé_RACE", "RéGLAGES", "FIN", "APPUYEZSUR", ""}));
+
+  // Another insertion leaves the copy as the original.
+  WriteFile(File("work/menus-utf8.txt"), BlockText({"GO", "SET", "END", "GO", ""}));
+  Run({"--out", "work", "work/result.log"});
+  EXPECT_EQ(ReadFile(exe_path).substr(0x200, 3), std::string("GO\0", 3));
+  EXPECT_EQ(ReadFile(exe_path + ".bak"), original);
+
+  // The demo's table is what --make-table makes of its binary table.
+  const auto made = RunBatch({"--make-table", "demo/text/codes.bin"}, dir_.path());
+  EXPECT_EQ(made.ExitCode, 0);
+  EXPECT_EQ(made.Out, ReadFile(Demo("text/menus.tbl")));
+}
+
 TEST_F(DemoWalkthrough, BadBlockLeavesTheExecutableAlone) {
   const std::string exe_path = Demo("game/mudflap.exe");
   const std::string original = ReadFile(exe_path);

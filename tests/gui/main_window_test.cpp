@@ -436,10 +436,11 @@ class TMainWindowTest : public QObject {
 
     QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
 
-    // The chooser opened twice at the working folder; the folder was created after the Yes.
+    // The chooser opened at the working folder, and after the No as the user left it; the
+    // folder was created after the Yes.
     QCOMPARE(f.toolkit.ChooserTitles, (QStringList{"Select Directory", "Select Directory"}));
-    QCOMPARE(f.toolkit.ChooserStarts, (QStringList{QDir::toNativeSeparators(scratch_->path()),
-                                                   QDir::toNativeSeparators(scratch_->path())}));
+    QCOMPARE(f.toolkit.ChooserStarts,
+             (QStringList{QDir::toNativeSeparators(scratch_->path()), out}));
     QVERIFY(QFileInfo(out).isDir());
     QCOMPARE(f.handlers.Handled, (std::vector<std::string>{"/g/a.dat", "/g/b.dat", "/g/c.dat"}));
 
@@ -702,12 +703,12 @@ class TMainWindowTest : public QObject {
       QTest::keyClicks(chooser->PathField(), typed);
       chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    std::string folder = ToBytes(scratch_->path());
-    QVERIFY(toolkit.BrowseForFolder("Select Directory", folder));
+    TFolderChoice choice{ToBytes(scratch_->path()), ToBytes(scratch_->path())};
+    QVERIFY(toolkit.BrowseForFolder("Select Directory", choice));
     QCOMPARE(title, QStringLiteral("Select Directory"));
     QCOMPARE(field, start);
     QCOMPARE(fieldAfterPick, QDir::toNativeSeparators(Scratch("picked")));
-    QCOMPARE(FromBytes(folder), typed);
+    QCOMPARE(FromBytes(choice.Field), typed);
     QVERIFY(!QFileInfo::exists(typed));  // creating it is the run's business
 
     QTimer::singleShot(0, [&] {
@@ -715,9 +716,33 @@ class TMainWindowTest : public QObject {
         chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
       }
     });
-    std::string unchanged = "/kept";
+    TFolderChoice unchanged{"/kept", "/kept"};
     QVERIFY(!toolkit.BrowseForFolder("Select Directory", unchanged));
-    QCOMPARE(unchanged, std::string("/kept"));
+    QCOMPARE(unchanged.Field, std::string("/kept"));
+  }
+
+  // A relative path typed into the field leaves the tree where it is, so the run can take the
+  // path against the folder shown; New Folder makes a folder there and shows it.
+  void folderChooserKeepsTheShownFolderForARelativePathAndMakesNewFolders() {
+    QVERIFY(QDir(scratch_->path()).mkpath("base/b"));
+    QVERIFY(QDir(scratch_->path()).mkpath("base/a"));
+    const QString base = Scratch("base");
+    TFolderChooser chooser;
+    chooser.SetFolder(base, base);
+    QVERIFY(chooser.FolderTree()->isSortingEnabled());
+    chooser.PathField()->setText(QString());
+    QTest::keyClicks(chooser.PathField(), QStringLiteral("relout"));
+    QCOMPARE(chooser.Shown(), base);
+    QCOMPARE(chooser.Folder(), QStringLiteral("relout"));
+
+    chooser.NewFolderButton()->click();
+    const QString made = QDir(base).filePath(TFolderChooser::kNewFolderName);
+    QVERIFY(QFileInfo(made).isDir());
+    QCOMPARE(chooser.Shown(), made);
+    QCOMPARE(chooser.Folder(), QDir::toNativeSeparators(made));
+    chooser.SetFolder(base, base);
+    chooser.NewFolderButton()->click();
+    QVERIFY(QFileInfo(made + " (2)").isDir());
   }
 
   void toolImagesAreSharpAtEachScaleAndGreyWhenDisabled() {

@@ -15,13 +15,18 @@ bool TScriptedToolkit::ExecuteDialog(TFileDialog& dialog) {
   return true;
 }
 
-bool TScriptedToolkit::BrowseForFolder(const std::string&, std::string& folder) {
-  FoldersOffered.push_back(folder);
+bool TScriptedToolkit::BrowseForFolder(const std::string&, TFolderChoice& choice) {
+  ChoosersOpened.push_back(choice);
+  FoldersOffered.push_back(choice.Field);
   if (FolderAnswers.empty()) throw std::logic_error("a folder chooser the test did not expect");
   auto answer = FolderAnswers.front();
   FolderAnswers.pop_front();
+  if (!FolderNavigations.empty()) {
+    if (!FolderNavigations.front().empty()) choice.Shown = FolderNavigations.front();
+    FolderNavigations.pop_front();
+  }
   if (!answer) return false;
-  folder = *answer;
+  choice.Field = *answer;
   return true;
 }
 

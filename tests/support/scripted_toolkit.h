@@ -26,14 +26,18 @@ class TScriptedToolkit : public TToolkit {
     int FilterIndex = 0;  // 0 keeps the dialog's own
   };
   std::deque<std::optional<TDialogAnswer>> DialogAnswers;
-  // The answers of the folder chooser, in turn: a folder text, or nullopt for Cancel.
+  // The answers of the folder chooser, in turn: the text typed into its field, or nullopt for
+  // Cancel. The folder it shows stays the one it opened at, unless FolderNavigations holds a
+  // folder the user went to first (an empty text: no navigation that time).
   std::deque<std::optional<std::string>> FolderAnswers;
+  std::deque<std::string> FolderNavigations;
   std::deque<bool> YesNoAnswers;
   // Runs inside ProcessMessages, as a user's click would.
   std::function<void()> OnProcessMessages;
 
   std::vector<TShownMessage> Messages;
-  std::vector<std::string> FoldersOffered;  // the folder each chooser opened at
+  std::vector<TFolderChoice> ChoosersOpened;  // each chooser as it opened
+  std::vector<std::string> FoldersOffered;    // the field's text as each chooser opened
   std::vector<std::string> Questions;
   std::vector<TFileDialog> DialogsShown;  // as they were when opened
   int ProcessMessagesCalls = 0;
@@ -41,7 +45,7 @@ class TScriptedToolkit : public TToolkit {
   int CloseCalls = 0;
 
   bool ExecuteDialog(TFileDialog& dialog) override;
-  bool BrowseForFolder(const std::string& title, std::string& folder) override;
+  bool BrowseForFolder(const std::string& title, TFolderChoice& choice) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;

@@ -1,22 +1,18 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/paths.h"
+
 namespace skerrow::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "skerrow-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
+TempDir::TempDir() : path_(MakeScratchFolder()) {}
 
 TempDir::~TempDir() {
   std::error_code ec;
@@ -29,7 +25,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(const std::string& name) const {
-  return path_ + "/" + name;
+  return path_ + kPathSeparator + name;
 }
 
 CwdGuard::CwdGuard() : saved_(fs::current_path().string()) {}
@@ -58,12 +54,6 @@ bool Exists(const std::string& path) {
 
 void MakeDirs(const std::string& path) {
   fs::create_directories(path);
-}
-
-int OpenFileCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
 }
 
 }  // namespace skerrow::testing

@@ -14,7 +14,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // path() + "/" + name
+  // path() joined with name by the platform's separator
   std::string File(const std::string& name) const;
 
  private:
@@ -35,7 +35,10 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);
 void MakeDirs(const std::string& path);
-// How many files this process holds open: a leak check around an operation.
+// How many files this process holds open: a leak check around an operation. (On Windows, the
+// count of every handle the process holds, which serves a before-and-after comparison alike.)
 int OpenFileCount();
+// A new empty folder of its own under the system's temporary folder.
+std::string MakeScratchFolder();
 
 }  // namespace skerrow::testing

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/win32/path_rules.h"
 #include "support/error_of.h"
+#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
@@ -18,50 +19,18 @@ namespace {
 using testing::ErrorOf;
 using Mode = TFileStream::Mode;
 
-// A scratch folder of the test's own under the temporary folder, removed with its contents.
-class Scratch {
+// A scratch folder whose files are written and read through the file system under test.
+class Scratch : public testing::TempDir {
  public:
-  Scratch() : files_(SystemFileSystem()) {
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-    std::string base(temp, temp + length);  // the temporary folder's path is ASCII here
-    static int serial = 0;
-    path_ = base + "skerrow-win-" + std::to_string(::GetCurrentProcessId()) + "-" +
-            std::to_string(++serial);
-    if (!files_.CreateFolder(path_)) throw std::runtime_error("cannot create " + path_);
-  }
-  ~Scratch() { RemoveTree(path_); }
-
-  std::string File(const std::string& name) const { return path_ + "\\" + name; }
-  const std::string& path() const { return path_; }
-
   void Write(const std::string& name, const std::string& bytes) {
-    auto stream = files_.Open(File(name), Mode::kCreate);
-    stream->WriteBuffer(bytes.data(), bytes.size());
+    SystemFileSystem().Open(File(name), Mode::kCreate)->WriteBuffer(bytes.data(), bytes.size());
   }
   std::string Read(const std::string& name) {
-    auto stream = files_.Open(File(name), Mode::kRead);
+    auto stream = SystemFileSystem().Open(File(name), Mode::kRead);
     std::string bytes(static_cast<size_t>(stream->Size()), '\0');
     stream->ReadBuffer(bytes.data(), bytes.size());
     return bytes;
   }
-
- private:
-  void RemoveTree(const std::string& folder) {
-    for (const std::string& name : files_.FolderEntries(folder)) {
-      const std::string path = folder + "\\" + name;
-      if (files_.IsFolder(path)) {
-        RemoveTree(path);
-      } else {
-        files_.Remove(path);
-      }
-    }
-    std::wstring wide(folder.begin(), folder.end());
-    ::RemoveDirectoryW(wide.c_str());
-  }
-
-  TFileSystem& files_;
-  std::string path_;
 };
 
 TEST(Win32FileSystem, FilesAreBinary) {
@@ -142,6 +111,10 @@ TEST(Win32FileSystem, ReadWriteHoldsTheFileWithNoSharing) {
     EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kRead); }), "Cannot open file " + path);
     EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kCreate); }), "Cannot create file " + path);
     EXPECT_EQ(held->Size(), 4);
+    // Looking at it is no sharing: a rebuild still finds out that its output is its source.
+    EXPECT_TRUE(files.Exists(path));
+    EXPECT_TRUE(files.IsFile(path));
+    EXPECT_TRUE(files.SameFile(path, dir.File("SOURCE.dat")));
   }
   // Readers and a writer may share a file, as on POSIX.
   auto writer = files.Open(dir.File("source.dat"), Mode::kCreateKeep);
@@ -235,7 +208,7 @@ TEST(Win32FileSystem, NamesAreUtf8) {
   EXPECT_EQ(files.FolderEntries(dir.path()), std::vector<std::string>{name});
   // The same name as UTF-16, through the system's own call.
   const std::wstring wide = L"\u30e2\u30c8.dat";
-  std::string folder = dir.path();
+  const std::string folder = dir.path();  // ASCII: the temporary folder's name
   const DWORD attributes =
       ::GetFileAttributesW((std::wstring(folder.begin(), folder.end()) + L"\\" + wide).c_str());
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);

@@ -1,4 +1,4 @@
-// The real file system of this platform: its streams and its folder services, on the disk.
+// The POSIX file system: its streams and its folder services, on the disk.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>

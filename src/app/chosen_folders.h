@@ -1,0 +1,27 @@
+// Folders the user chooses in the window. The output folder typed into the folder chooser is
+// made absolute the way a file manager takes it: a leading "~" is the home folder, and any other
+// path that is not absolute is taken against the folder the chooser shows (never against the
+// process's working folder, which the user cannot see).
+#pragma once
+
+#include <string>
+
+namespace skerrow {
+
+// A path that names its place without a starting folder: "/x" on POSIX; "C:\x", "C:/x" and
+// "\\server\share" on Windows.
+bool IsAbsolutePath(const std::string& path);
+
+// typed made absolute: "~" and "~/rest" start at home, an absolute path stays as it is, and
+// anything else is joined to shown. Nothing else is normalised.
+std::string ResolveTypedFolder(const std::string& typed, const std::string& shown,
+                               const std::string& home);
+
+// The folder that holds the file at path: the text before its last "/" (or "\" on Windows),
+// a root keeping its separator; empty when the path names no folder.
+std::string ContainingFolder(const std::string& path);
+
+// The user's home folder ($HOME; %USERPROFILE% on Windows), or empty when it is not known.
+std::string HomeFolder();
+
+}  // namespace skerrow

@@ -1,0 +1,21 @@
+#include "cli/make_table.h"
+
+#include "formats/code_table.h"
+#include "formats/table_from_binary.h"
+#include "platform/error.h"
+
+namespace skerrow {
+
+int WriteTableFileOf(const std::string& path, std::ostream& out, std::ostream& err) {
+  try {
+    const TMadeTable table = TableFromBinary(ReadBinaryCodeTable(SystemFileSystem(), path));
+    out << table.Text << std::flush;
+    for (const std::string& line : table.LeftOut) err << "skerrow-batch: " << line << "\n";
+    return out ? 0 : 1;
+  } catch (const Error& e) {
+    err << "skerrow-batch: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
+}  // namespace skerrow

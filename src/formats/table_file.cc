@@ -1,0 +1,161 @@
+#include "formats/table_file.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "formats/utf8.h"
+#include "platform/error.h"
+
+namespace skerrow {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Two hexadecimal digits at text[at], or nothing.
+std::optional<uint8_t> HexByte(std::string_view text, size_t at) {
+  if (text.size() < at + 2) return std::nullopt;
+  const int high = HexDigit(text[at]);
+  const int low = HexDigit(text[at + 1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return static_cast<uint8_t>(high * 16 + low);
+}
+
+std::string Hex2(uint8_t code) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[code >> 4], kDigits[code & 0xF]};
+}
+
+// The lines of the text as an editor shows them: broken at CR LF, LF or a lone CR.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+std::string RawCodeText(uint8_t code) {
+  return "{" + Hex2(code) + "}";
+}
+
+TTableFile::TTableFile(const std::string& path, const std::string& text) : path_(path) {
+  std::string_view body = text;
+  if (body.starts_with(kUtf8ByteOrderMark)) body.remove_prefix(kUtf8ByteOrderMark.size());
+  std::array<size_t, 256> line_of{};  // where each code was given
+  const std::vector<std::string_view> lines = SplitLines(body);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const size_t number = i + 1;
+    const auto refuse = [&](const std::string& problem) {
+      throw Error("The code table " + path_ + ", line " + std::to_string(number) + ": " + problem);
+    };
+    if (line.empty()) continue;
+    const std::optional<uint8_t> code = HexByte(line, 0);
+    if (!code || line.size() < 3 || line[2] != '=') {
+      refuse("not an entry HH=text (two hexadecimal digits, \"=\", the text)");
+    }
+    const std::string entry(line.substr(3));
+    if (entry.empty()) refuse("code " + Hex2(*code) + " has an empty text");
+    if (!IsUtf8(entry)) refuse("the text of code " + Hex2(*code) + " is not UTF-8");
+    if (entry.find('\0') != std::string::npos) {
+      refuse("the text of code " + Hex2(*code) + " holds a zero byte");
+    }
+    if (texts_[*code]) {
+      refuse("code " + Hex2(*code) + " is given twice (first on line " +
+             std::to_string(line_of[*code]) + ")");
+    }
+    texts_[*code] = entry;
+    line_of[*code] = number;
+    codes_.emplace(entry, *code);  // a text given before keeps its first code
+    longest_ = std::max(longest_, entry.size());
+  }
+}
+
+TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const {
+  const std::string_view rest = std::string_view(text).substr(at);
+  if (rest.size() >= 4 && rest[0] == '{' && rest[3] == '}') {
+    if (const std::optional<uint8_t> raw = HexByte(rest, 1)) return {*raw, 4};
+  }
+  for (size_t length = std::min(longest_, rest.size()); length > 0; --length) {
+    const auto found = codes_.find(rest.substr(0, length));
+    if (found != codes_.end()) return {found->second, length};
+  }
+  return {};
+}
+
+std::string TTableFile::Decode(const std::string& codes) const {
+  // Each code's piece of text: its entry's text until that is seen not to read back as the
+  // code (another code shares the text, or a longer text takes in what follows), then "{HH}",
+  // which always reads back. Every pass turns one more piece raw, so the loop ends.
+  std::vector<bool> raw(codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) raw[i] = !texts_[static_cast<uint8_t>(codes[i])];
+  size_t check_from = 0;
+  for (;;) {
+    std::string text;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const uint8_t code = static_cast<uint8_t>(codes[i]);
+      starts.push_back(text.size());
+      text += raw[i] ? RawCodeText(code) : *texts_[code];
+    }
+    starts.push_back(text.size());
+
+    size_t wrong = codes.size();
+    for (size_t i = check_from; i < codes.size(); ++i) {
+      const TMatch match = MatchAt(text, starts[i]);
+      if (match.Code != static_cast<uint8_t>(codes[i]) ||
+          match.Length != starts[i + 1] - starts[i]) {
+        wrong = i;
+        break;
+      }
+    }
+    if (wrong == codes.size()) return text;
+    raw[wrong] = true;
+    // A changed piece can only alter the matches that reach into it, which begin less than
+    // the longest match (a text, or the four bytes of "{HH}") before it; every piece is at
+    // least one byte.
+    const size_t reach = std::max<size_t>(longest_, 4);
+    check_from = wrong > reach ? wrong - reach : 0;
+  }
+}
+
+std::string TTableFile::Encode(const TBlock& block, const std::string& text) const {
+  std::string codes;
+  for (size_t at = 0; at < text.size();) {
+    const TMatch match = MatchAt(text, at);
+    if (match.Length == 0) ThrowUncovered(block, text, at);
+    codes += static_cast<char>(match.Code);
+    at += match.Length;
+  }
+  return codes;
+}
+
+void TTableFile::ThrowUncovered(const TBlock& block, const std::string& text, size_t at) const {
+  const TUtf8Char c = DecodeUtf8(text, at);
+  if (c.Length == 0) {
+    ThrowBlockError(block, "its text is not UTF-8 (byte 0x" + Hex2(static_cast<uint8_t>(text[at])) +
+                               "), which the table " + path_ + " needs");
+  }
+  // A control character is named by its code point alone.
+  const bool control = c.CodePoint < 0x20 || (c.CodePoint >= 0x7F && c.CodePoint < 0xA0);
+  const std::string named =
+      control ? CodePointText(c.CodePoint)
+              : "'" + text.substr(at, c.Length) + "' (" + CodePointText(c.CodePoint) + ")";
+  ThrowBlockError(block, named + " is not in the table " + path_);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,37 @@
+// skerrow.exe: the window in which a motocross game's files are taken apart and put back,
+// native on Windows.
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <exception>
+
+#include "app/main_form.h"
+#include "win32/main_window.h"
+#include "win32/message_box.h"
+#include "win32/wide_text.h"
+#include "win32/win32_toolkit.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  // The folder chooser's shell browser needs COM on this thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  try {
+    skerrow::TWin32Toolkit toolkit;
+    skerrow::TWin32Window window(toolkit);
+    ShowWindow(window.Handle(), show);
+    UpdateWindow(window.Handle());
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (window.PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  } catch (const std::exception& error) {
+    // Outside any command: shown as the error display shows it, then the program ends.
+    skerrow::ShowMessageBox(nullptr, skerrow::Widen(skerrow::TMainForm::kTitle),
+                            skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())),
+                            MB_OK | MB_ICONERROR);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}

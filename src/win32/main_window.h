@@ -1,0 +1,113 @@
+// The main window on Win32: TMainForm's controls as native controls, laid out as the window is
+// designed and scaled to the monitor's DPI. Controls show what the models hold; every click,
+// key and drop goes to TMainForm. No behaviour of the window lives here.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/handler_set.h"
+#include "app/main_form.h"
+
+namespace skerrow {
+
+class TWin32Toolkit;
+
+class TWin32Window {
+ public:
+  // Control identifiers; the tool buttons' are their commands'.
+  enum : int {
+    kIdAddLog = 101,
+    kIdSaveList,
+    kIdRemLog,
+    kIdClearAll,
+    kIdProcess,
+    kIdExit,
+    kIdToolBar = 120,
+    kIdLogList,
+    kIdResults,
+    kIdGroupBox,
+    kIdCurrentMessage,
+    kIdExtracted,
+    kIdSaveLog,
+    kIdStop,
+    kIdProgress,
+    kIdTotal,
+  };
+
+  TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers = DefaultHandlers());
+  ~TWin32Window();
+  TWin32Window(const TWin32Window&) = delete;
+  TWin32Window& operator=(const TWin32Window&) = delete;
+
+  TMainForm& Form() { return form_; }
+  HWND Handle() const { return window_; }
+  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  bool Destroyed() const { return window_ == nullptr; }
+
+  // The window's keys before any control sees them: the shortcuts, Delete on the list, and
+  // Tab between the controls. True when the message was handled.
+  bool PreTranslate(MSG& message);
+  // Handles every message already waiting, then returns at once; a WM_QUIT is put back for
+  // the main loop.
+  void PumpWaitingMessages();
+
+  // Makes every control show its model. Runs after every command, whenever pending messages
+  // are let run, and before any modal dialog or box is shown.
+  void SyncFromModels();
+  void FocusResults();
+  void Destroy();
+
+  // The tooltip text of a control or tool button, or empty.
+  static const wchar_t* ToolTipText(int id);
+  // The input list's tooltip, which shows the whole path of the item under the mouse.
+  HWND ListToolTip() const { return tooltip_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR data);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateControls();
+  void CreateToolBar();
+  void CreateToolTips();
+  void LoadToolImages();
+  void ApplyDpi(UINT dpi);
+  int Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
+
+  void Command(int id);
+  void Run(void (TMainForm::*command)());
+  void DropFiles(HDROP drop);
+  void ListSelectionChanged();
+  void ResultsChanged();
+  void DrawListItem(const DRAWITEMSTRUCT& item) const;
+  LRESULT Notify(const NMHDR& header);
+
+  void SyncList();
+  void SyncLabel(int id, const std::string& caption, int maxWidth);
+  void SyncBar(int id, const TProgressBar& model);
+
+  TWin32Toolkit& toolkit_;
+  TMainForm form_;
+  HWND window_ = nullptr;
+  HWND tool_bar_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  HFONT font_ = nullptr;
+  HIMAGELIST images_ = nullptr;
+  HIMAGELIST disabled_images_ = nullptr;
+  UINT dpi_ = 96;
+
+  std::vector<std::string> shown_items_;  // the list items the control shows
+  std::string shown_results_;             // the results text the pane shows
+  std::wstring tooltip_text_;             // the list tooltip's text while it is shown
+  int tooltip_item_ = -1;
+  bool syncing_ = false;  // controls are being set from the models
+};
+
+}  // namespace skerrow

@@ -1,0 +1,164 @@
+// The output folder as the user types it into the folder chooser, and the folders the
+// chooser and the Add dialog open at during a session.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/chosen_folders.h"
+#include "app/main_form.h"
+#include "platform/paths.h"
+#include "support/recording_handlers.h"
+#include "support/scripted_toolkit.h"
+#include "support/temp_dir.h"
+
+namespace skerrow {
+namespace {
+
+using testing::CwdGuard;
+using testing::TempDir;
+using testing::TRecordingHandlers;
+using testing::TScriptedToolkit;
+using Items = std::vector<std::string>;
+
+TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* resolved;
+  } cases[] = {
+      {"out", "/home/me/work", "/home/me/work/out"},
+      {"mods/out", "/home/me", "/home/me/mods/out"},
+      {"../out", "/home/me/work", "/home/me/work/../out"},  // never normalised
+      {"out", "/", "/out"},
+      {"/abs/out", "/home/me", "/abs/out"},
+      {"~", "/elsewhere", "/home/me"},
+      {"~/", "/elsewhere", "/home/me"},
+      {"~/mods/out", "/elsewhere", "/home/me/mods/out"},
+      {"~user/out", "/x", "/x/~user/out"},  // only "~" alone is home
+      {"a~", "/x", "/x/a~"},
+      {"out", "", "out"},  // nothing shown: nothing to join to
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "/home/me"), c.resolved) << c.typed;
+  }
+  // Without a known home a "~" is a plain name.
+  EXPECT_EQ(ResolveTypedFolder("~/x", "/w", ""), "/w/~/x");
+}
+
+TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"/home/me/game/menu.dat", "/home/me/game"},
+      {"/menu.dat", "/"},
+      {"//server//x.dat", "//server"},
+      {"menu.dat", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ContainingFolder(c.path), c.folder) << c.path;
+}
+
+class OutputFolderTest : public ::testing::Test {
+ protected:
+  OutputFolderTest() : form(toolkit, handlers) {
+    const char* home = std::getenv("HOME");
+    saved_home_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+    ::setenv("HOME", dir.File("home").c_str(), 1);
+    testing::MakeDirs(dir.File("home"));
+    testing::MakeDirs(dir.File("shown"));
+    form.FormCreate();
+    toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
+    form.Invoke(&TMainForm::BAddLogClick);
+  }
+  ~OutputFolderTest() override {
+    if (saved_home_) {
+      ::setenv("HOME", saved_home_->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+
+  // Process with the chooser showing `shown` and the user typing `typed`, then Yes.
+  bool ProcessTyping(const std::string& typed, const std::string& shown) {
+    toolkit.FolderAnswers.push_back(typed);
+    toolkit.FolderNavigations.push_back(shown);
+    toolkit.YesNoAnswers.push_back(true);
+    return form.Invoke(&TMainForm::BProcessClick);
+  }
+
+  CwdGuard cwd;
+  TempDir dir;
+  TScriptedToolkit toolkit;
+  TRecordingHandlers handlers;
+  TMainForm form;
+
+ private:
+  std::optional<std::string> saved_home_;
+};
+
+TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
+  const struct {
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {"relout", dir.File("shown/relout")},      {"deeper/out", dir.File("shown/deeper/out")},
+      {"~/mods/out", dir.File("home/mods/out")}, {"~", dir.File("home")},
+      {dir.File("abs"), dir.File("abs")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    handlers.Calls.clear();
+    ASSERT_TRUE(ProcessTyping(c.typed, dir.File("shown")));
+    EXPECT_EQ(form.State.OutputDir, c.expected);
+    EXPECT_TRUE(SystemFileSystem().IsFolder(c.expected));
+    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), c.expected));
+    ASSERT_EQ(handlers.Calls.size(), 1u);
+    EXPECT_EQ(handlers.Calls[0].OutputDir, c.expected);
+    // The result log lands in the folder, not in a folder of the same name inside it.
+    EXPECT_TRUE(testing::Exists(c.expected + "/result.log"));
+  }
+  EXPECT_FALSE(testing::Exists(dir.File("shown/relout/relout")));
+}
+
+TEST_F(OutputFolderTest, NoBringsTheChooserBackAsTheUserLeftIt) {
+  toolkit.FolderAnswers = {std::string("relout"), std::string("relout")};
+  toolkit.FolderNavigations = {dir.File("shown"), ""};
+  toolkit.YesNoAnswers = {false, true};
+  ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
+  ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
+  EXPECT_EQ(toolkit.ChoosersOpened[1].Field, "relout");
+  EXPECT_EQ(toolkit.ChoosersOpened[1].Shown, dir.File("shown"));
+  EXPECT_EQ(form.State.OutputDir, dir.File("shown/relout"));
+}
+
+TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {
+  toolkit.FolderAnswers = {std::string()};
+  EXPECT_FALSE(form.Invoke(&TMainForm::BProcessClick));
+  EXPECT_TRUE(toolkit.Questions.empty());
+  ASSERT_EQ(toolkit.Messages.size(), 1u);
+  EXPECT_EQ(toolkit.Messages[0].Text, "Unable to create directory.");
+  EXPECT_TRUE(handlers.Calls.empty());
+}
+
+TEST_F(OutputFolderTest, ChooserOpensAtTheLastOutputFolderAndAddWhereTheLastAddWasConfirmed) {
+  const std::string first = SystemFileSystem().WorkingFolder();
+  ASSERT_TRUE(ProcessTyping(dir.File("one"), ""));
+  SystemFileSystem().SetWorkingFolder(
+      dir.path());  // the working folder moving elsewhere changes nothing
+  ASSERT_TRUE(ProcessTyping(dir.File("two"), ""));
+  ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
+  EXPECT_EQ(toolkit.ChoosersOpened[0].Field, first);
+  EXPECT_EQ(toolkit.ChoosersOpened[0].Shown, first);
+  EXPECT_EQ(toolkit.ChoosersOpened[1].Field, dir.File("one"));
+  EXPECT_EQ(toolkit.ChoosersOpened[1].Shown, dir.File("one"));
+
+  // The first Add opened in the working folder; the next opens where it was confirmed.
+  EXPECT_EQ(toolkit.DialogsShown[0].InitialDir, "");
+  toolkit.DialogAnswers.push_back(std::nullopt);
+  form.Invoke(&TMainForm::BAddLogClick);
+  EXPECT_EQ(toolkit.DialogsShown.back().InitialDir, dir.File("g"));
+}
+
+}  // namespace
+}  // namespace skerrow
