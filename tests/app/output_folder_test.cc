@@ -7,15 +7,14 @@
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "platform/paths.h"
+#include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::CwdGuard;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
@@ -61,12 +60,12 @@ TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
 
 class OutputFolderTest : public ::testing::Test {
  protected:
-  OutputFolderTest() : form(toolkit, handlers) {
+  OutputFolderTest() : form(toolkit, handlers, dir.Files) {
     const char* home = std::getenv("HOME");
     saved_home_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
     ::setenv("HOME", dir.File("home").c_str(), 1);
-    testing::MakeDirs(dir.File("home"));
-    testing::MakeDirs(dir.File("shown"));
+    dir.MakeDirs(dir.File("home"));
+    dir.MakeDirs(dir.File("shown"));
     form.FormCreate();
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
     form.Invoke(&TMainForm::BAddLogClick);
@@ -87,8 +86,7 @@ class OutputFolderTest : public ::testing::Test {
     return form.Invoke(&TMainForm::BProcessClick);
   }
 
-  CwdGuard cwd;
-  TempDir dir;
+  TMemoryDir dir;
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
@@ -111,14 +109,14 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     handlers.Calls.clear();
     ASSERT_TRUE(ProcessTyping(c.typed, dir.File("shown")));
     EXPECT_EQ(form.State.OutputDir, c.expected);
-    EXPECT_TRUE(SystemFileSystem().IsFolder(c.expected));
-    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), c.expected));
+    EXPECT_TRUE(dir.Files.IsFolder(c.expected));
+    EXPECT_TRUE(dir.Files.SameFile(dir.Files.WorkingFolder(), c.expected));
     ASSERT_EQ(handlers.Calls.size(), 1u);
     EXPECT_EQ(handlers.Calls[0].OutputDir, c.expected);
     // The result log lands in the folder, not in a folder of the same name inside it.
-    EXPECT_TRUE(testing::Exists(c.expected + "/result.log"));
+    EXPECT_TRUE(dir.Exists(c.expected + "/result.log"));
   }
-  EXPECT_FALSE(testing::Exists(dir.File("shown/relout/relout")));
+  EXPECT_FALSE(dir.Exists(dir.File("shown/relout/relout")));
 }
 
 TEST_F(OutputFolderTest, NoBringsTheChooserBackAsTheUserLeftIt) {
@@ -142,10 +140,9 @@ TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {
 }
 
 TEST_F(OutputFolderTest, ChooserOpensAtTheLastOutputFolderAndAddWhereTheLastAddWasConfirmed) {
-  const std::string first = SystemFileSystem().WorkingFolder();
+  const std::string first = dir.Files.WorkingFolder();
   ASSERT_TRUE(ProcessTyping(dir.File("one"), ""));
-  SystemFileSystem().SetWorkingFolder(
-      dir.path());  // the working folder moving elsewhere changes nothing
+  dir.Files.SetWorkingFolder(dir.path());  // the working folder moving elsewhere changes nothing
   ASSERT_TRUE(ProcessTyping(dir.File("two"), ""));
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[0].Field, first);
