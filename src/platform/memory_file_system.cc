@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace skerrow {
 
@@ -189,6 +190,13 @@ class TMemoryFileSystem::TStream : public TFileStream {
 
 namespace {
 
+// "/" separates, and so does the platform's own separator, which the core joins with.
+constexpr std::string_view kSeparators = kPathSeparator == '/' ? "/" : "/\\";
+
+bool IsSeparator(char c) {
+  return c == '/' || c == kPathSeparator;
+}
+
 bool IsDotName(std::string_view name) {
   return name == "." || name == "..";
 }
@@ -244,13 +252,13 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
   };
   auto walkAll = [&](std::string_view text) {
     for (;;) {
-      const size_t cut = text.find('/');
+      const size_t cut = text.find_first_of(kSeparators);
       if (!step(text.substr(0, cut))) return false;
       if (cut == std::string_view::npos) return true;
       text.remove_prefix(cut + 1);
     }
   };
-  if (path[0] != '/' && !walkAll(working_folder_)) return walk;
+  if (!IsSeparator(path[0]) && !walkAll(working_folder_)) return walk;
   last = std::string_view();
   if (!walkAll(path)) return walk;
   if (!missing.empty()) {
@@ -259,7 +267,7 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
   } else {
     TNode* node = folders.back();
     // A trailing "/" asks for a folder: a file there is no match.
-    if (path.back() == '/' && !node->Folder) return walk;
+    if (IsSeparator(path.back()) && !node->Folder) return walk;
     walk.Node = node->shared_from_this();
     if (!last.empty()) {
       walk.Parent = folders[folders.size() - 2];
@@ -296,7 +304,7 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
     }
     return OpenNode(path, walk.Node, true);
   }
-  if (path.back() == '/' || walk.Parent->RefusesChanges) ThrowCannotCreate(path);
+  if (IsSeparator(path.back()) || walk.Parent->RefusesChanges) ThrowCannotCreate(path);
   auto file = std::make_shared<TNode>(false);
   walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, file};
   return OpenNode(path, std::move(file), true);
@@ -413,7 +421,7 @@ bool TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
 }
 
 std::string TMemoryFileSystem::AbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
+  if (!path.empty() && IsSeparator(path[0])) return path;
   if (working_folder_ == "/") return "/" + path;
   return working_folder_ + "/" + path;
 }
@@ -427,7 +435,7 @@ bool TMemoryFileSystem::AddFolder(const std::string& path) {
   std::vector<TNode*> folders{root_.get()};
   size_t start = 0;
   while (start <= absolute.size()) {
-    size_t cut = absolute.find('/', start);
+    size_t cut = absolute.find_first_of(kSeparators, start);
     if (cut == std::string::npos) cut = absolute.size();
     const std::string name = absolute.substr(start, cut - start);
     start = cut + 1;
@@ -446,7 +454,7 @@ bool TMemoryFileSystem::AddFolder(const std::string& path) {
 
 void TMemoryFileSystem::AddFile(const std::string& path, const std::string& bytes) {
   const std::string absolute = AbsolutePath(path);
-  const size_t cut = absolute.rfind('/');
+  const size_t cut = absolute.find_last_of(kSeparators);
   if (!AddFolder(absolute.substr(0, cut + 1))) {
     throw std::invalid_argument("a file is in the way of " + path);
   }

@@ -3,9 +3,10 @@
 // (a full disk, a read error inside a file, a failed flush or rename, a folder that refuses
 // new files, a file that cannot be opened for writing).
 //
-// Paths behave as POSIX paths: "/" separates, a leading "/" makes a path absolute, "." and
-// ".." are folders of the walk, and every folder on the way must exist. Files keep their
-// identity through a rename, and a stream keeps its file after the file is removed.
+// Paths behave as POSIX paths: "/" separates (on Windows "\" too, the separator the core
+// joins with), a leading separator makes a path absolute, "." and ".." are folders of the
+// walk, and every folder on the way must exist. Files keep their identity through a rename,
+// and a stream keeps its file after the file is removed.
 #pragma once
 
 #include <cstdint>
