@@ -127,7 +127,24 @@ int main(int argc, char** argv) {
   const std::string target = "[Block#0]\r\nValue=HELLO\r\n[Block#1]\r\nValue=AB C\r\n";
   Seed(dir, "text_insert_fuzz", 0, {tail, Exe(), target, IdentityCodeTable()});
   Seed(dir, "text_insert_fuzz", 1, {tail, Exe(), "[Block#0]\r\n", "short"});
-  Seed(dir, "text_insert_fuzz", 2, {tail, Exe(), target, IdentityCodeTable()}, "readonly 1\n");
-  Seed(dir, "text_insert_fuzz", 3, {tail, Exe(), target, IdentityCodeTable()}, "read 1 100\n");
+  Seed(dir, "text_insert_fuzz", 3, {tail, Exe(), target, IdentityCodeTable()}, "readonly 1\n");
+  Seed(dir, "text_insert_fuzz", 4, {tail, Exe(), target, IdentityCodeTable()}, "read 1 100\n");
+
+  Seed(
+      dir, "text_insert_fuzz", 2,
+      {tail, Exe(), "\xEF\xBB\xBF[Block#0]\r\nValue=H\xC3\xA9LLO\r\n[Block#1]\r\nValue=A_B{43}\r\n",
+       "41=A\r\n42=B\r\n43=C\r\n48=H\r\n4C=L\r\n4F=O\r\n20=_\r\n80=\xC3\xA9\r\n", "tbl"});
+
+  const std::string table =
+      "41=A\r\n42=B\r\n20= \r\n80=\xC3\xA9\r\n90=th\r\n74=t\r\n68=h\r\n"
+      "61=A\r\n7B={\r\n34=4\r\n31=1\r\n7D=}\r\n";
+  Seed(dir, "table_file_fuzz", 0,
+       {table, "AB \x80\x74\x68\x61\x7B\x34\x31\x7D\x0A",
+        "th{41}\xC3\xA9"
+        "A"});
+  Seed(dir, "table_file_fuzz", 1,
+       {"\xEF\xBB\xBF"
+        "41=A\n41=B\n",
+        "A", ""});
   return 0;
 }

@@ -1,9 +1,10 @@
 // Text insertion into a small executable.
 //
 // Parts: 0 the description after its fixed first lines, 1 in/game.exe, 2 in/menu.txt the
-// target text, 3 in/codes.bin the code table. The description in/menu.trc begins "[Init]",
-// "Source=../in/game.exe", "Target=../in/menu.txt", "CodeTable=../in/codes.bin"; part 0 goes
-// on from there (BlockSize, the end of Init, the blocks).
+// target text, 3 the code table: in/codes.bin, or in/codes.tbl (a table file) when a fifth
+// part is there to say so. The description in/menu.trc begins "[Init]",
+// "Source=../in/game.exe", "Target=../in/menu.txt", "CodeTable=../in/codes.bin" (or .tbl);
+// part 0 goes on from there (BlockSize, the end of Init, the blocks).
 //
 // Checks: only the system's own errors; the executable is the one file that may change, and
 // only in place (its size stays); an insertion that fails leaves it byte for byte; the one file
@@ -20,17 +21,18 @@ using namespace skerrow::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TScratch& scratch = Scratch();
-  const std::vector<std::string> parts = scratch.Start(data, size, 4, 4);
+  const std::vector<std::string> parts = scratch.Start(data, size, 4, 5);
+  const std::string code_table = parts.size() > 4 ? "codes.tbl" : "codes.bin";
   const std::string description = scratch.In("menu.trc");
   const std::string exe = scratch.In("game.exe");
   TMemoryFileSystem& files = scratch.Files();
   scratch.WriteFile(description,
                     "[Init]\r\nSource=../in/game.exe\r\nTarget=../in/menu.txt\r\n"
-                    "CodeTable=../in/codes.bin\r\n" +
-                        parts[0]);
+                    "CodeTable=../in/" +
+                        code_table + "\r\n" + parts[0]);
   scratch.WriteFile(exe, parts[1]);
   scratch.WriteFile(scratch.In("menu.txt"), parts[2]);
-  scratch.WriteFile(scratch.In("codes.bin"), parts[3]);
+  scratch.WriteFile(scratch.In(code_table), parts[3]);
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 

@@ -37,7 +37,6 @@ class TRunGuard {
 
 void TMainForm::BProcessClick() {
   if (running_ || LogList.Count() == 0) return;
-  Results.Text.clear();
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
   State.ExecutableBackups.clear();
@@ -46,39 +45,94 @@ void TMainForm::BProcessClick() {
   stop_requested_ = false;
   stopped_ = false;
 
+  // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   if (SelectOutputFolder(State.OutputDir)) {
+    const auto started = Clock();
+    Results.Text.clear();
+    report_.Start(State.OutputDir);
     State.Files->SetWorkingFolder(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
-    RunFiles();
+    const int done = RunFiles(started);
     CurrentMessage.Caption.clear();
     Extracted.Caption.clear();
     Progress.SetPosition(0);
     Total.SetPosition(0);
-  }
 
-  if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
-    State.ResultList.SaveToFile(*State.Files, JoinPath(State.OutputDir, "result.log"));
+    std::string resultLog;
+    if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
+      resultLog = JoinPath(State.OutputDir, "result.log");
+      try {
+        State.ResultList.SaveToFile(*State.Files, resultLog);
+      } catch (const std::exception& error) {
+        EndRunByError(done, started, std::string(), error.what());
+        throw;
+      }
+    }
+    AppendReport(report_.ClosingLine(stopped_ ? TRunReport::End::kStopped : TRunReport::End::kDone,
+                                     done, LogList.Count(), SecondsSince(started), resultLog,
+                                     std::string()));
+    if (!Results.Text.empty()) SaveLog.Enabled = true;
   }
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,
                        TMessageIcon::kInformation);
 }
 
-void TMainForm::RunFiles() {
+// Hands every file to its handler and writes its report line; returns how many files got one.
+// An error ends the run: the failed file's line and the closing line say so, the status line
+// says where the run ended, and Stop is no longer offered.
+int TMainForm::RunFiles(TClock::time_point started) {
   TRunGuard guard(running_, {&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess});
+  int done = 0;
   for (int i = 0; i < LogList.Count(); ++i) {
     const std::string item = LogList.Items[static_cast<size_t>(i)];
     State.ResultList.Add(FormatLine(FilterAt(SelectLog.FilterIndex).FormatName));
     State.ResultList.Add(SourceLine(item));
-    OnProcessFile(CurrentFormat, item);
+    State.Done.Clear();
+    replay_cut_short_ = false;
+    try {
+      OnProcessFile(CurrentFormat, item);
+    } catch (const std::exception& error) {
+      AppendReport(report_.FileLine(item, State.Done, TRunReport::End::kFailed, error.what()));
+      EndRunByError(done, started, item, error.what());
+      throw;
+    }
+    ++done;
+    AppendReport(report_.FileLine(
+        item, State.Done, replay_cut_short_ ? TRunReport::End::kStopped : TRunReport::End::kDone));
     const int n = LogList.Count();
     if (n > 0) Total.SetPosition(i * 100 / n);
     toolkit_.ProcessMessages();
     if (stop_requested_) {
-      if (i + 1 < LogList.Count()) stopped_ = true;
+      if (i + 1 < LogList.Count() || replay_cut_short_) stopped_ = true;
       break;
     }
   }
+  return done;
+}
+
+void TMainForm::EndRunByError(int done, TClock::time_point started, const std::string& file,
+                              const std::string& message) {
+  Stop.Enabled = false;
+  status_text_.clear();
+  CurrentMessage.Caption =
+      file.empty() ? "Failed: " + message : "Failed at " + FileNamePart(file) + ": " + message;
+  AppendReport(report_.ClosingLine(TRunReport::End::kFailed, done, LogList.Count(),
+                                   SecondsSince(started), std::string(),
+                                   file.empty() ? message : std::string()));
+  SaveLog.Enabled = true;
+}
+
+double TMainForm::SecondsSince(TClock::time_point started) const {
+  return std::chrono::duration<double>(Clock() - started).count();
+}
+
+void TMainForm::AppendReport(const std::string& line) {
+  // The user may have typed into the pane meanwhile: the report starts a line of its own.
+  if (!Results.Text.empty() && Results.Text.back() != '\n') Results.Text += '\n';
+  Results.Text += line;
+  Results.Text += '\n';
+  toolkit_.ReportLine(line);
 }
 
 void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {

@@ -34,11 +34,12 @@ TFileDialog SaveListDialog() {
           .Resizable = true};
 }
 
+// The file is Rich Text whatever its name; the text filter stays for those who want .txt.
 TFileDialog SaveResultsDialog() {
   return {.DialogKind = TFileDialog::Kind::kSave,
           .Title = "Select target...",
-          .Filters = {{"Text files (*.txt)", "*.txt"}},
-          .DefaultExt = "txt",
+          .Filters = {{"Rich Text Format (*.rtf)", "*.rtf"}, {"Text files (*.txt)", "*.txt"}},
+          .DefaultExt = "rtf",
           .OverwritePrompt = true};
 }
 
@@ -148,30 +149,52 @@ void TMainForm::BExitClick() {
   if (CloseQuery()) toolkit_.CloseMainWindow();
 }
 
+// Closing during a run presses Stop: the run ends after the file in hand, and the window
+// closes after the run's closing box.
 bool TMainForm::CloseQuery() {
   if (!running_) return true;
   close_after_run_ = true;
+  StopClick();
   return false;
 }
 
 void TMainForm::StopClick() {
   Stop.Enabled = false;
-  if (running_) stop_requested_ = true;
+  if (!running_) return;
+  stop_requested_ = true;
+  ShowStatus();
+}
+
+void TMainForm::SetStatus(const std::string& text) {
+  status_text_ = text;
+  ShowStatus();
+}
+
+// The status line: the handler's text, and once Stop or the close box was pressed, what will
+// happen after the file in hand.
+void TMainForm::ShowStatus() {
+  std::string note;
+  if (running_ && close_after_run_) {
+    note = " (stopping after this file; then Skerrow closes)";
+  } else if (running_ && stop_requested_) {
+    note = " (stopping after this file)";
+  }
+  CurrentMessage.Caption = status_text_ + note;
 }
 
 void TMainForm::SaveLogClick() {
   if (!toolkit_.ExecuteDialog(SaveRes)) return;
   const std::string path = SaveRes.FileName();
   {
-    // Written beside and renamed: a save that fails leaves an earlier file of that name whole.
+    // Written beside and renamed: a full disk never leaves an earlier file cut short.
     TPendingFile file(*State.Files, path);
     const std::string rtf = PlainTextToRtf(Results.Text);
     try {
       file.Stream().WriteBuffer(rtf.data(), rtf.size());
-      file.Commit();
     } catch (const Error&) {
       throw Error("Failed to Save Stream");
     }
+    file.Commit();
   }
   toolkit_.ShowMessage("Operation status", FileNamePart(path), TMessageIcon::kInformation);
   SaveLog.Enabled = false;

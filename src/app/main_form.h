@@ -3,6 +3,7 @@
 // The Qt window and the batch front end drive this very class.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "app/controls.h"
 #include "app/handler_set.h"
+#include "app/run_report.h"
 #include "app/toolkit.h"
 #include "formats/handler_host.h"
 #include "formats/process_state.h"
@@ -96,13 +98,17 @@ class TMainForm : private THandlerHost {
   // The last run ended early because Stop was pressed.
   bool WasStopped() const { return stopped_; }
 
+  // The clock that times a run for its report; tests may set their own.
+  using TClock = std::chrono::steady_clock;
+  std::function<TClock::time_point()> Clock = TClock::now;
+
   static constexpr const char* kCompleteText = "Operation complete!";
   static constexpr const char* kStoppedText =
       "Operation stopped: the run ended after the file in hand.";
 
  private:
   // THandlerHost, for the format handlers.
-  void SetStatus(const std::string& text) override { CurrentMessage.Caption = text; }
+  void SetStatus(const std::string& text) override;
   int ProgressPosition() const override { return Progress.Position; }
   void SetProgressPosition(int position) override { Progress.SetPosition(position); }
   void SetProgressMax(int maximum) override { Progress.SetMax(maximum); }
@@ -111,7 +117,12 @@ class TMainForm : private THandlerHost {
   void AddChosenFiles();
   bool SelectOutputFolder(std::string& folder);
   void EnableListCommands(bool enabled);
-  void RunFiles();
+  int RunFiles(TClock::time_point started);
+  void EndRunByError(int done, TClock::time_point started, const std::string& file,
+                     const std::string& message);
+  double SecondsSince(TClock::time_point started) const;
+  void AppendReport(const std::string& line);
+  void ShowStatus();
   void ReplaySourceLine(int& line, const std::string& source);
 
   TToolkit& toolkit_;
@@ -120,7 +131,10 @@ class TMainForm : private THandlerHost {
   bool stop_requested_ = false;
   bool stopped_ = false;
   bool close_after_run_ = false;
-  std::string last_output_folder_;  // of this session's last run, where the chooser opens
+  std::string last_output_folder_;
+  bool replay_cut_short_ = false;  // Stop ended the replay of the file in hand before its end
+  std::string status_text_;        // what the handlers last put in the status line
+  TRunReport report_;              // of this session's last run, where the chooser opens
 };
 
 }  // namespace skerrow

@@ -11,14 +11,14 @@ namespace skerrow {
 void TMainForm::ReplayLog(const std::string& path) {
   TStringList& script = State.ScriptList;
   script.LoadFromFile(*State.Files, path);
-  CurrentMessage.Caption = ProcessingText(path);
+  SetStatus(ProcessingText(path));
   Total.SetMax(100);
   Total.SetPosition(0);
   ReplayFormat = kFormatUnknown;
 
   int line = 0;
   while (line < script.Count()) {
-    CurrentMessage.Caption = ProcessingText(path);
+    SetStatus(ProcessingText(path));
     const int lines = script.Count();
     // A one-line log is wholly done once its line is in hand.
     Total.SetPosition(lines > 1 ? static_cast<int>(static_cast<long long>(line) * 100 / (lines - 1))
@@ -41,7 +41,7 @@ void TMainForm::ReplayLog(const std::string& path) {
     toolkit_.ProcessMessages();
     line = next;
     if (stop_requested_) {
-      if (line < script.Count()) stopped_ = true;
+      if (line < script.Count()) replay_cut_short_ = true;
       break;
     }
   }
@@ -56,7 +56,7 @@ void TMainForm::ReplaySourceLine(int& next, const std::string& source) {
     State.SourceStream = State.Files->Open(source, TFileStream::Mode::kReadWrite);
   }
   State.CurrentSource = source;
-  CurrentMessage.Caption = ProcessingText(source);
+  SetStatus(ProcessingText(source));
   const std::string outputPath = JoinPath(State.OutputDir, FileNamePart(source));
   int32_t resume = firstLine;
   if (ReplayFormat == kFormatPackage) {

@@ -42,6 +42,10 @@ class TToolkit {
   // Handles every window message already waiting, then returns at once.
   virtual void ProcessMessages() = 0;
 
+  // A line of the run's report has just been added to the results pane (TMainForm::Results),
+  // which a window shows by itself; a front end without a pane may print it.
+  virtual void ReportLine(const std::string& line) { (void)line; }
+
   virtual void FocusResults() = 0;
   virtual void CloseMainWindow() = 0;
 

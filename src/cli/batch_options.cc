@@ -7,7 +7,7 @@
 namespace skerrow {
 
 const char* const kBatchUsage =
-    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
+    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
     "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
@@ -22,6 +22,8 @@ const char* const kBatchUsage =
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
     "a second Ctrl-C ends the program at once.\n"
     "\n"
+    "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
+    "             written where), then a closing line\n"
     "  --make-table CODETABLE  print the table file (.tbl) that says what the binary code\n"
     "             table CODETABLE says, its bytes read as Windows-1252 text; a code that\n"
     "             several characters map to keeps one of them, and stderr names the others\n"
@@ -61,6 +63,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Help = true;
     } else if (arg == "--version") {
       options.Version = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      options.Verbose = true;
     } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
                arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
                arg.rfind("--make-table=", 0) == 0) {

@@ -1,4 +1,4 @@
-// The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] FILE...
+// The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...
 //                                  --make-table CODETABLE
 #pragma once
 
@@ -12,6 +12,7 @@ struct TBatchOptions {
   std::string OutputDir;
   int FilterPosition = 0;  // of the open dialog's filter table
   std::vector<std::string> Files;
+  bool Verbose = false;  // the run's report to stderr
   bool Help = false;
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of

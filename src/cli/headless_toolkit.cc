@@ -42,6 +42,12 @@ void THeadlessToolkit::ShowMessage(const std::string&, const std::string& text, 
   }
 }
 
+void THeadlessToolkit::ReportLine(const std::string& line) {
+  if (!verbose_) return;
+  ClearStatus();
+  std::cerr << line << std::endl;
+}
+
 void THeadlessToolkit::ProcessMessages() {
   if (ConsoleInterrupts() > 0 && !stop_pressed_ && form_ != nullptr) {
     stop_pressed_ = true;

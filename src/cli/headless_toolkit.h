@@ -18,12 +18,15 @@ class THeadlessToolkit : public TToolkit {
 
   void Attach(TMainForm* form) { form_ = form; }
   bool ErrorShown() const { return error_shown_; }
+  // With verbose set, the run's report goes to stderr line by line.
+  void SetVerbose(bool verbose) { verbose_ = verbose; }
 
   bool ExecuteDialog(TFileDialog& dialog) override;
   bool BrowseForFolder(const std::string& title, TFolderChoice& choice) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
+  void ReportLine(const std::string& line) override;
   void FocusResults() override {}
   void CloseMainWindow() override {}
   std::string ApplicationTitle() const override { return "skerrow-batch"; }
@@ -38,6 +41,7 @@ class THeadlessToolkit : public TToolkit {
   bool error_shown_ = false;
   bool stop_pressed_ = false;
   bool show_status_ = false;
+  bool verbose_ = false;
   std::string last_status_;
 };
 

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   const TParsedOptions parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.Options) {
     std::cerr << "skerrow-batch: " << parsed.UsageError << "\n"
-              << "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] FILE...\n"
+              << "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
               << "Try 'skerrow-batch --help' for more.\n";
     return 2;
   }
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const auto& file : options.Files) files.push_back(system.AbsolutePath(file));
   THeadlessToolkit toolkit(files, options.FilterPosition, system.AbsolutePath(options.OutputDir));
+  toolkit.SetVerbose(options.Verbose);
   InstallInterruptHandler();
 
   TMainForm form(toolkit, DefaultHandlers(), system);

@@ -103,6 +103,7 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
       host.ProcessMessages();
     }
   }
+  state.Done.Record(TWork::Kind::kEntriesExtracted, count, state.OutputDir);
 }
 
 }  // namespace skerrow

@@ -170,6 +170,7 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
   kept.Flush();
 
   pending.Commit();
+  state.Done.Record(TWork::Kind::kPackagesRebuilt, 1, state.OutputDir);
   return static_cast<int32_t>(static_cast<int64_t>(firstLine) + count);
 }
 

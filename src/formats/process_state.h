@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/handler_host.h"
+#include "formats/work_done.h"
 #include "ini/section_file.h"
 #include "platform/file_system.h"
 #include "platform/text_lines.h"
@@ -25,6 +26,8 @@ struct TProcessState {
   // package never replaces one of them. The batch run empties it at its start.
   // Entry paths are kept by the file system's PathKey.
   std::unordered_set<std::string> WrittenEntryPaths;
+  // What the handlers did with the input file in hand; the batch run empties it per file.
+  TWorkDone Done;
   // Where text insertion keeps the original of each executable it wrote into in the current
   // batch run (<executable>.bak, made now or before), as absolute paths, for the run's report.
   // The batch run empties it at its start.

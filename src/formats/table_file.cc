@@ -81,8 +81,9 @@ TTableFile::TTableFile(const std::string& path, const std::string& text) : path_
     texts_[*code] = entry;
     line_of[*code] = number;
     codes_.emplace(entry, *code);  // a text given before keeps its first code
-    longest_ = std::max(longest_, entry.size());
+    lengths_.insert(entry.size());
   }
+  longest_ = lengths_.empty() ? 0 : *lengths_.begin();
 }
 
 TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const {
@@ -90,7 +91,8 @@ TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const
   if (rest.size() >= 4 && rest[0] == '{' && rest[3] == '}') {
     if (const std::optional<uint8_t> raw = HexByte(rest, 1)) return {*raw, 4};
   }
-  for (size_t length = std::min(longest_, rest.size()); length > 0; --length) {
+  for (const size_t length : lengths_) {
+    if (length > rest.size()) continue;
     const auto found = codes_.find(rest.substr(0, length));
     if (found != codes_.end()) return {found->second, length};
   }
@@ -98,39 +100,33 @@ TTableFile::TMatch TTableFile::MatchAt(const std::string& text, size_t at) const
 }
 
 std::string TTableFile::Decode(const std::string& codes) const {
-  // Each code's piece of text: its entry's text until that is seen not to read back as the
+  // Each code's piece of text is its entry's text until that is seen not to read back as the
   // code (another code shares the text, or a longer text takes in what follows), then "{HH}",
-  // which always reads back. Every pass turns one more piece raw, so the loop ends.
+  // which always reads back. A match reaches at most `reach` bytes, and every piece is at
+  // least one byte: a piece is checked against the pieces up to that far after it, and a
+  // changed piece calls for a new check of the pieces up to that far before it.
+  const size_t reach = std::max<size_t>(longest_, 4);
   std::vector<bool> raw(codes.size());
+  const auto piece = [&](size_t i) {
+    const uint8_t code = static_cast<uint8_t>(codes[i]);
+    return raw[i] ? RawCodeText(code) : *texts_[code];
+  };
   for (size_t i = 0; i < codes.size(); ++i) raw[i] = !texts_[static_cast<uint8_t>(codes[i])];
-  size_t check_from = 0;
-  for (;;) {
-    std::string text;
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < codes.size(); ++i) {
-      const uint8_t code = static_cast<uint8_t>(codes[i]);
-      starts.push_back(text.size());
-      text += raw[i] ? RawCodeText(code) : *texts_[code];
+  for (size_t i = 0; i < codes.size();) {
+    std::string ahead = piece(i);
+    const size_t length = ahead.size();
+    for (size_t j = i + 1; j < codes.size() && ahead.size() < reach; ++j) ahead += piece(j);
+    const TMatch match = MatchAt(ahead, 0);
+    if (match.Code == static_cast<uint8_t>(codes[i]) && match.Length == length) {
+      ++i;
+    } else {
+      raw[i] = true;  // every piece turns raw at most once, so the walk ends
+      i = i > reach ? i - reach : 0;
     }
-    starts.push_back(text.size());
-
-    size_t wrong = codes.size();
-    for (size_t i = check_from; i < codes.size(); ++i) {
-      const TMatch match = MatchAt(text, starts[i]);
-      if (match.Code != static_cast<uint8_t>(codes[i]) ||
-          match.Length != starts[i + 1] - starts[i]) {
-        wrong = i;
-        break;
-      }
-    }
-    if (wrong == codes.size()) return text;
-    raw[wrong] = true;
-    // A changed piece can only alter the matches that reach into it, which begin less than
-    // the longest match (a text, or the four bytes of "{HH}") before it; every piece is at
-    // least one byte.
-    const size_t reach = std::max<size_t>(longest_, 4);
-    check_from = wrong > reach ? wrong - reach : 0;
   }
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) text += piece(i);
+  return text;
 }
 
 std::string TTableFile::Encode(const TBlock& block, const std::string& text) const {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "formats/block_description.h"
@@ -54,7 +55,8 @@ class TTableFile {
   std::string path_;
   std::array<std::optional<std::string>, 256> texts_;  // by code
   std::map<std::string, uint8_t, std::less<>> codes_;  // by text: the first code in the file
-  size_t longest_ = 0;                                 // the longest text, in bytes
+  std::set<size_t, std::greater<>> lengths_;           // of the texts, in bytes, longest first
+  size_t longest_ = 0;
 };
 
 // "{HH}", the way a code without a text is written: upper-case hexadecimal digits.

@@ -69,7 +69,9 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
 
   TStringList text_lines;
   TStringList value_lines;
+  int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them
   WalkBlocks(description, [&](const TBlock& block) {
+    if (block.IsText() || block.IsGlyph()) ++blocks;
     std::string text;
     if (block.IsGlyph()) {
       CheckGlyphBlockInside(block, exe_size);
@@ -82,9 +84,11 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
     text_lines.Add("[End of " + block.Section() + "]");
   });
 
-  text_lines.SaveToFile(
-      files, JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt")));
+  const std::string text_path =
+      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
+  text_lines.SaveToFile(files, text_path);
   value_lines.SaveToFile(files, JoinPath(state.OutputDir, "Vals.txt"));
+  state.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);
 }
 
 }  // namespace skerrow

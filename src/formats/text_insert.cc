@@ -144,8 +144,8 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   TFileSystem& files = *state.Files;
   TSectionReader& description = state.Sections;
   description.OpenExistingSectionFile(files, state.CurrentSource);
-  const std::unique_ptr<TFileStream> opened =
-      files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kReadWrite);
+  const std::string exe_path = description.ReadValue("Init", "Source");
+  const std::unique_ptr<TFileStream> opened = files.Open(exe_path, TFileStream::Mode::kReadWrite);
   TFileStream& exe = *opened;
 
   const std::string target_path = description.ReadValue("Init", "Target");
@@ -160,8 +160,10 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
       TCodeTable::ForInsertion(files, description.ReadValue("Init", "CodeTable"));
 
   TPatchPlan plan(exe);
+  int64_t blocks = 0;
   WalkBlocks(description, [&](const TBlock& block) {
     if (!block.IsText() && !block.IsGlyph()) return;  // listed only, never written
+    ++blocks;
 
     const std::string text = BlockText(target, target_path, block);
     if (!code_table.IsTableFile() && text.size() > kMaxTextLength) {
@@ -192,6 +194,7 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   }
   plan.Apply();
   exe.Close();
+  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path, backup);
   return firstLine;
 }
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app.exec();
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
-    QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
+    QMessageBox::critical(nullptr, QString::fromLatin1(skerrow::TMainForm::kTitle),
                           skerrow::FromBytes(skerrow::TMainForm::ErrorDisplayText(error.what())));
   }
   return 0;

@@ -6,8 +6,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -200,11 +202,12 @@ void TMainWindow::FocusResults() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-  // During a batch run the window closes once the run is over.
+  // During a batch run closing presses Stop, and the window closes once the run is over.
   if (form_.CloseQuery()) {
     event->accept();
   } else {
     event->ignore();
+    SyncFromModels();
   }
 }
 
@@ -219,9 +222,7 @@ void TMainWindow::SyncFromModels() {
   syncing_ = true;
   for (const auto& [button, model] : tool_buttons_) button->setEnabled(model->Enabled);
   SyncList();
-  if (ToBytes(results_->toPlainText()) != form_.Results.Text) {
-    results_->setPlainText(FromBytes(form_.Results.Text));
-  }
+  SyncResults();
   const QString message = FromBytes(form_.CurrentMessage.Caption);
   if (current_message_->text() != message) {
     current_message_->setText(message);
@@ -237,6 +238,22 @@ void TMainWindow::SyncFromModels() {
   SyncBar(progress_, form_.Progress);
   SyncBar(total_, form_.Total);
   syncing_ = false;
+}
+
+// The pane follows its model. A run's report only grows, so new lines are appended and shown,
+// leaving what the user has in view and typed alone; anything else replaces the text.
+void TMainWindow::SyncResults() {
+  const std::string shown = ToBytes(results_->toPlainText());
+  const std::string& text = form_.Results.Text;
+  if (shown == text) return;
+  if (!shown.empty() && text.compare(0, shown.size(), shown) == 0) {
+    QTextCursor end(results_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(FromBytes(text.substr(shown.size())));
+    results_->verticalScrollBar()->setValue(results_->verticalScrollBar()->maximum());
+  } else {
+    results_->setPlainText(FromBytes(text));
+  }
 }
 
 void TMainWindow::SyncList() {

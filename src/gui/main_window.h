@@ -51,6 +51,7 @@ class TMainWindow : public QWidget {
   void Run(void (TMainForm::*command)());
   void DropFiles(const QStringList& paths);
   void SyncList();
+  void SyncResults();
   static void SyncBar(QProgressBar* bar, const TProgressBar& model);
   void ListSelectionChanged();
 

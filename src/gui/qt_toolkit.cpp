@@ -57,9 +57,20 @@ void TQtToolkit::Configure(QFileDialog& qt, const TFileDialog& model) {
   if (model.FilterIndex >= 1 && model.FilterIndex <= filters.size()) {
     qt.selectNameFilter(filters.at(model.FilterIndex - 1));
   }
-  // "*" asks for no particular extension.
+  // "*" asks for no particular extension. In a save dialog the suffix follows the filter the
+  // user picks, so "run1" under "Text files (*.txt)" becomes run1.txt.
   if (!model.DefaultExt.empty() && model.DefaultExt != "*") {
     qt.setDefaultSuffix(FromBytes(model.DefaultExt));
+    if (!open) {
+      QObject::connect(&qt, &QFileDialog::filterSelected, &qt, [&qt, model](const QString& shown) {
+        for (const auto& filter : model.Filters) {
+          const QString pattern = FromBytes(filter.Pattern);
+          if (NameFilter(filter) == shown && pattern.startsWith(QStringLiteral("*."))) {
+            qt.setDefaultSuffix(pattern.mid(2));
+          }
+        }
+      });
+    }
   }
   qt.setDirectory(model.InitialDir.empty() ? QDir::currentPath() : FromBytes(model.InitialDir));
 }
@@ -137,8 +148,7 @@ void TQtToolkit::CloseMainWindow() {
 }
 
 std::string TQtToolkit::ApplicationTitle() const {
-  // The program file's name without its extension, unless the program names itself otherwise.
-  return ToBytes(QCoreApplication::applicationName());
+  return TMainForm::kTitle;
 }
 
 }  // namespace skerrow

@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "win32/resources.h"
+#include "win32/tool_bar.h"
 #include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 
@@ -16,7 +17,6 @@ namespace skerrow {
 namespace {
 
 constexpr wchar_t kClassName[] = L"SkerrowMainForm";
-constexpr int kToolImageCount = 6;
 
 // The window's design, in pixels of the client area at 96 DPI.
 constexpr int kToolBarHeight = 26;
@@ -38,7 +38,6 @@ struct TPlace {
 
 // Where the fixed-size controls sit; the status group's controls relative to the window.
 constexpr TPlace kPlaces[] = {
-    {TWin32Window::kIdToolBar, 0, 0, TMainForm::kClientWidth, kToolBarHeight},
     {TWin32Window::kIdLogList, 0, kListTop, TMainForm::kClientWidth, kListHeight},
     {TWin32Window::kIdResults, 0, kResultsTop, TMainForm::kClientWidth, kResultsHeight},
     {TWin32Window::kIdGroupBox, 0, kGroupTop, TMainForm::kClientWidth, kGroupHeight},
@@ -57,29 +56,6 @@ constexpr TLabelPlace kLabels[] = {
     {TWin32Window::kIdCurrentMessage, 12, kGroupTop + 16, kMessageMaxWidth},
     {TWin32Window::kIdExtracted, 334, kGroupTop + 14, 0},
 };
-
-// The tool buttons, left to right, with their models, commands and tooltips.
-struct TToolCommand {
-  int Id;
-  TToolButton TMainForm::*Model;
-  void (TMainForm::*Command)();
-  const wchar_t* ToolTip;
-};
-constexpr TToolCommand kToolCommands[] = {
-    {TWin32Window::kIdAddLog, &TMainForm::BAddLog, &TMainForm::BAddLogClick, L"Add files..."},
-    {TWin32Window::kIdSaveList, &TMainForm::BSaveList, &TMainForm::BSaveListClick, L"Save list..."},
-    {TWin32Window::kIdRemLog, &TMainForm::BRemLog, &TMainForm::BRemLogClick, L"Remove"},
-    {TWin32Window::kIdClearAll, &TMainForm::BClearAll, &TMainForm::BClearAllClick, L"Clear all"},
-    {TWin32Window::kIdProcess, &TMainForm::BProcess, &TMainForm::BProcessClick, L"Process..."},
-    {TWin32Window::kIdExit, &TMainForm::BExit, &TMainForm::BExitClick, L"Exit"},
-};
-
-const TToolCommand* FindToolCommand(int id) {
-  for (const auto& command : kToolCommands) {
-    if (command.Id == id) return &command;
-  }
-  return nullptr;
-}
 
 // The shortcuts. Delete (Remove) counts on the input list only and is handled apart.
 ACCEL kShortcuts[] = {
@@ -204,8 +180,6 @@ TWin32Window::~TWin32Window() {
   form_.FormDestroy();
   if (window_ != nullptr) DestroyWindow(window_);
   if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
-  if (images_ != nullptr) ImageList_Destroy(images_);
-  if (disabled_images_ != nullptr) ImageList_Destroy(disabled_images_);
   if (font_ != nullptr) DeleteObject(font_);
   toolkit_.Attach(nullptr);
 }
@@ -218,7 +192,7 @@ void TWin32Window::CreateControls() {
                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                            nullptr);
   };
-  CreateToolBar();
+  tool_bar_.Create(window_, kIdToolBar, form_);
   make(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
        WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
            LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
@@ -245,27 +219,6 @@ void TWin32Window::CreateControls() {
   CreateToolTips();
 }
 
-void TWin32Window::CreateToolBar() {
-  tool_bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                              WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
-                                  CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
-                              0, 0, 0, 0, window_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolBar)),
-                              GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(tool_bar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  std::vector<TBBUTTON> buttons;
-  for (const auto& command : kToolCommands) {
-    TBBUTTON button = {};
-    button.iBitmap = (form_.*command.Model).ImageIndex;
-    button.idCommand = command.Id;
-    button.fsState = TBSTATE_ENABLED;
-    button.fsStyle = BTNS_BUTTON;
-    button.iString = -1;
-    buttons.push_back(button);
-  }
-  SendMessageW(tool_bar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-}
-
 // One tooltip for the input list, showing the whole path of the item under the mouse.
 void TWin32Window::CreateToolTips() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -279,33 +232,6 @@ void TWin32Window::CreateToolTips() {
   tool.uId = reinterpret_cast<UINT_PTR>(Control(kIdLogList));
   tool.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-// The tool images at the size nearest the scale: 16 pixels at 100%, 24 at 150%, 32 at 200%.
-void TWin32Window::LoadToolImages() {
-  const int size = dpi_ < 132 ? 16 : dpi_ < 180 ? 24 : 32;
-  const int normal = size == 16   ? SKERROW_TOOLS_16
-                     : size == 24 ? SKERROW_TOOLS_24
-                                  : SKERROW_TOOLS_32;
-  const int disabled = normal + 1;
-  const auto load = [size](int resource) {
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, kToolImageCount, 0);
-    HANDLE bitmap = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP,
-                               0, 0, LR_CREATEDIBSECTION);
-    if (bitmap != nullptr) {
-      ImageList_Add(list, static_cast<HBITMAP>(bitmap), nullptr);
-      DeleteObject(bitmap);
-    }
-    return list;
-  };
-  HIMAGELIST old_images = images_;
-  HIMAGELIST old_disabled = disabled_images_;
-  images_ = load(normal);
-  disabled_images_ = load(disabled);
-  SendMessageW(tool_bar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
-  SendMessageW(tool_bar_, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled_images_));
-  if (old_images != nullptr) ImageList_Destroy(old_images);
-  if (old_disabled != nullptr) ImageList_Destroy(old_disabled);
 }
 
 // Lays the window out for a DPI: the font, the images, every control's place, the frame.
@@ -324,18 +250,13 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   }
   if (old_font != nullptr) DeleteObject(old_font);
 
-  LoadToolImages();
-  SendMessageW(tool_bar_, TB_SETBUTTONSIZE, 0,
-               MAKELPARAM(Scale(kToolButtonWidth), Scale(kToolButtonHeight)));
-
   for (const auto& place : kPlaces) {
     SetWindowPos(Control(place.Id), nullptr, Scale(place.Left), Scale(place.Top),
                  Scale(place.Width), Scale(place.Height), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // The tool buttons sit 2 pixels below the bar's top.
-  SendMessageW(tool_bar_, TB_SETINDENT, 0, 0);
-  SetWindowPos(tool_bar_, nullptr, 0, Scale(2), Scale(TMainForm::kClientWidth),
-               Scale(kToolBarHeight - 2), SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT bar = {0, Scale(2), Scale(TMainForm::kClientWidth), Scale(kToolBarHeight)};
+  tool_bar_.ApplyDpi(dpi_, Scale(kToolButtonWidth), Scale(kToolButtonHeight), bar);
 
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_);
@@ -458,15 +379,10 @@ LRESULT TWin32Window::Notify(const NMHDR& header) {
       tooltip_text_ = Widen(shown_items_[static_cast<size_t>(tooltip_item_)]);
     }
     info.lpszText = tooltip_text_.data();
-  } else if (const wchar_t* text = ToolTipText(static_cast<int>(header.idFrom))) {
-    info.lpszText = const_cast<wchar_t*>(text);
+  } else if (const TToolCommand* command = TToolBar::Find(static_cast<int>(header.idFrom))) {
+    info.lpszText = const_cast<wchar_t*>(command->ToolTip);
   }
   return 0;
-}
-
-const wchar_t* TWin32Window::ToolTipText(int id) {
-  const TToolCommand* command = FindToolCommand(id);
-  return command != nullptr ? command->ToolTip : nullptr;
 }
 
 bool TWin32Window::PreTranslate(MSG& message) {
@@ -498,7 +414,7 @@ void TWin32Window::PumpWaitingMessages() {
 
 // A click, a shortcut or Escape: the command runs only when its control is enabled.
 void TWin32Window::Command(int id) {
-  if (const TToolCommand* command = FindToolCommand(id)) {
+  if (const TToolCommand* command = TToolBar::Find(id)) {
     if ((form_.*command->Model).Enabled) Run(command->Command);
   } else if (id == kIdStop) {
     if (form_.Stop.Enabled) Run(&TMainForm::StopClick);
@@ -578,15 +494,9 @@ void TWin32Window::Destroy() {
 void TWin32Window::SyncFromModels() {
   if (window_ == nullptr) return;
   syncing_ = true;
-  for (const auto& command : kToolCommands) {
-    SendMessageW(tool_bar_, TB_ENABLEBUTTON, command.Id,
-                 MAKELPARAM((form_.*command.Model).Enabled, 0));
-  }
+  tool_bar_.Sync(form_);
   SyncList();
-  if (form_.Results.Text != shown_results_) {
-    SetWindowTextW(Control(kIdResults), ModelToPane(form_.Results.Text).c_str());
-    shown_results_ = form_.Results.Text;
-  }
+  SyncResults();
   SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kMessageMaxWidth);
   SyncLabel(kIdExtracted, form_.Extracted.Caption, 0);
   for (const auto& [id, enabled] :
@@ -624,6 +534,26 @@ void TWin32Window::SyncList() {
       SendMessageW(list, LB_GETCARETINDEX, 0, 0) != model.ItemIndex) {
     SendMessageW(list, LB_SETCARETINDEX, model.ItemIndex, FALSE);
   }
+}
+
+// Lines a run adds to the report are appended where the pane ends, and the pane scrolls to
+// them; any other change replaces the whole text.
+void TWin32Window::SyncResults() {
+  const std::string& text = form_.Results.Text;
+  if (text == shown_results_) return;
+  HWND pane = Control(kIdResults);
+  if (!shown_results_.empty() && text.starts_with(shown_results_)) {
+    GETTEXTLENGTHEX length = {GTL_NUMCHARS, 1200};  // in characters, a paragraph end as one
+    const LRESULT end =
+        SendMessageW(pane, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    SendMessageW(pane, EM_SETSEL, end, end);
+    const std::wstring added = ModelToPane(text.substr(shown_results_.size()));
+    SendMessageW(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+    SendMessageW(pane, EM_SCROLLCARET, 0, 0);
+  } else {
+    SetWindowTextW(pane, ModelToPane(text).c_str());
+  }
+  shown_results_ = text;
 }
 
 void TWin32Window::SyncLabel(int id, const std::string& caption, int maxWidth) {

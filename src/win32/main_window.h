@@ -12,6 +12,7 @@
 
 #include "app/handler_set.h"
 #include "app/main_form.h"
+#include "win32/tool_bar.h"
 
 namespace skerrow {
 
@@ -62,8 +63,6 @@ class TWin32Window {
   void FocusResults();
   void Destroy();
 
-  // The tooltip text of a control or tool button, or empty.
-  static const wchar_t* ToolTipText(int id);
   // The input list's tooltip, which shows the whole path of the item under the mouse.
   HWND ListToolTip() const { return tooltip_; }
 
@@ -74,9 +73,7 @@ class TWin32Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
-  void CreateToolBar();
   void CreateToolTips();
-  void LoadToolImages();
   void ApplyDpi(UINT dpi);
   int Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
 
@@ -89,18 +86,17 @@ class TWin32Window {
   LRESULT Notify(const NMHDR& header);
 
   void SyncList();
+  void SyncResults();
   void SyncLabel(int id, const std::string& caption, int maxWidth);
   void SyncBar(int id, const TProgressBar& model);
 
   TWin32Toolkit& toolkit_;
   TMainForm form_;
   HWND window_ = nullptr;
-  HWND tool_bar_ = nullptr;
+  TToolBar tool_bar_;
   HWND tooltip_ = nullptr;
   HACCEL accelerators_ = nullptr;
   HFONT font_ = nullptr;
-  HIMAGELIST images_ = nullptr;
-  HIMAGELIST disabled_images_ = nullptr;
   UINT dpi_ = 96;
 
   std::vector<std::string> shown_items_;  // the list items the control shows

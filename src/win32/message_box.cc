@@ -1,20 +1,22 @@
 #include "win32/message_box.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace skerrow {
 
 namespace {
 
-// The title of the box being opened on this thread, until the hook has widened the box.
+// The title of the box being opened on this thread, until its window exists.
 thread_local const std::wstring* box_title = nullptr;
 
 // Widens the box by the room its title lacks, keeping its contents and itself centred.
-void FitTitle(HWND box) {
+void FitTitle(HWND box, const std::wstring& title) {
   RECT frame;
   GetWindowRect(box, &frame);
   const int width = frame.right - frame.left;
-  const int missing = TitleBarWidth(box, *box_title) - width;
+  const int missing = TitleBarWidth(box, title) - width;
   if (missing <= 0) return;
   for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
@@ -28,12 +30,25 @@ void FitTitle(HWND box) {
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The box lays itself out when its dialog starts; it is widened right after that.
+LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                         DWORD_PTR title) {
+  if (message == WM_INITDIALOG) {
+    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    FitTitle(box, *reinterpret_cast<const std::wstring*>(title));
+    return result;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &BoxProc, 1);
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
 LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE && box_title != nullptr) {
+  if (code == HCBT_CREATEWND && box_title != nullptr) {
+    HWND window = reinterpret_cast<HWND>(wParam);
     wchar_t name[16] = {};
-    GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+    GetClassNameW(window, name, 16);
     if (lstrcmpW(name, L"#32770") == 0) {
-      FitTitle(reinterpret_cast<HWND>(wParam));
+      SetWindowSubclass(window, &BoxProc, 1, reinterpret_cast<DWORD_PTR>(box_title));
       box_title = nullptr;
     }
   }
@@ -54,12 +69,11 @@ int TitleBarWidth(HWND window, const std::wstring& title) {
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   DeleteObject(font);
-  // The text, the window's icon, room for the caption buttons a window manager may add, and
-  // the frame's borders.
+  // The text with room on both sides for the caption buttons a window manager may add (some
+  // centre the title), and the frame's borders.
   const int buttons = 3 * std::max(metrics.iCaptionWidth, GetSystemMetrics(SM_CXSIZE));
-  const int icon = GetSystemMetrics(SM_CXSMICON) + 8;
   const int borders = 2 * (GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXEDGE)) + 16;
-  return extent.cx + buttons + icon + borders;
+  return extent.cx + 2 * buttons + borders;
 }
 
 int ShowMessageBox(HWND owner, const std::wstring& title, const std::wstring& text, UINT style) {

@@ -107,7 +107,7 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   form.Total.SetPosition(40);
   ASSERT_TRUE(Process(std::nullopt));
   EXPECT_TRUE(handlers.Calls.empty());
-  EXPECT_EQ(form.Results.Text, "");
+  EXPECT_EQ(form.Results.Text, "typed");  // no run, so no report replaces it
   EXPECT_EQ(form.State.ResultList.Count(), 0);
   EXPECT_EQ(form.CurrentMessage.Caption, "kept");
   EXPECT_EQ(form.Extracted.Caption, "Extracted: 0");
@@ -121,11 +121,21 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
 TEST_F(BatchRunTest, AnErrorInTheSecondFileEndsTheRunWithoutALog) {
   Add({"a.dat", "b.dat", "c.dat"}, 1);
   handlers.FailOn["b.dat"] = "Stream read error";
+  handlers.During = [&](TProcessState&) {
+    form.Progress.SetPosition(60);
+    form.Total.SetPosition(33);
+  };
   EXPECT_FALSE(Process(dir.path()));
   ASSERT_EQ(handlers.Calls.size(), 2u);
   EXPECT_EQ(MessageTexts(), Items{"Stream read error."});
   EXPECT_FALSE(dir.Exists(dir.File("result.log")));
-  EXPECT_TRUE(form.Stop.Enabled);
+  // The window shows that the run has ended: nothing to stop, and the status line says where
+  // and why; the bars stay where the run stopped; the report can be saved.
+  EXPECT_FALSE(form.Stop.Enabled);
+  EXPECT_EQ(form.CurrentMessage.Caption, "Failed at b.dat: Stream read error");
+  EXPECT_EQ(form.Progress.Position, 60);
+  EXPECT_EQ(form.Total.Position, 33);
+  EXPECT_TRUE(form.SaveLog.Enabled);
   EXPECT_FALSE(form.Running());
   EXPECT_EQ(form.State.ResultList.Count(), 4);
   // The commands came back.
@@ -236,26 +246,48 @@ TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   EXPECT_FALSE(form.WasStopped());
 }
 
-TEST_F(BatchRunTest, ExitDuringARunClosesTheWindowAfterTheClosingBox) {
-  Add({"a.dat", "b.dat"}, 1);
-  handlers.During = [&](TProcessState&) {
-    form.Invoke(&TMainForm::BExitClick);
-    EXPECT_EQ(toolkit.CloseCalls, 0);
-  };
-  ASSERT_TRUE(Process(dir.path()));
-  EXPECT_EQ(handlers.Calls.size(), 2u);  // the run went on to its end
-  EXPECT_EQ(MessageTexts(), Items{"Operation complete!"});
-  EXPECT_EQ(toolkit.CloseCalls, 1);
+TEST_F(BatchRunTest, ClosingDuringARunStopsItAndClosesAfterTheClosingBox) {
+  // Exit and the frame's close box both ask CloseQuery.
+  for (const bool byExit : {true, false}) {
+    SCOPED_TRACE(byExit ? "Exit" : "close box");
+    handlers.Calls.clear();
+    toolkit.Messages.clear();
+    toolkit.CloseCalls = 0;
+    form.Invoke(&TMainForm::BClearAllClick);
+    Add({"a.dat", "b.dat"}, 1);
+    std::string statusAfterClose;
+    handlers.During = [&](TProcessState& state) {
+      state.Host->SetStatus("Processing a.dat...");
+      if (byExit) {
+        form.Invoke(&TMainForm::BExitClick);
+      } else {
+        EXPECT_FALSE(form.CloseQuery());
+      }
+      EXPECT_EQ(toolkit.CloseCalls, 0);
+      EXPECT_FALSE(form.Stop.Enabled);  // Stop is pressed
+      statusAfterClose = form.CurrentMessage.Caption;
+    };
+    ASSERT_TRUE(Process(dir.path()));
+    EXPECT_EQ(handlers.Calls.size(), 1u);  // the run ended after the file in hand
+    EXPECT_EQ(statusAfterClose,
+              "Processing a.dat... (stopping after this file; then Skerrow closes)");
+    EXPECT_EQ(MessageTexts(), Items{TMainForm::kStoppedText});
+    EXPECT_EQ(toolkit.CloseCalls, 1);
+    // The close box's own close follows once the run is over: the window now may close.
+    EXPECT_TRUE(form.CloseQuery());
+  }
 }
 
-TEST_F(BatchRunTest, SaveResultsIsOfferedAfterAFileWhenThePaneHasText) {
+TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
   Add({"a.dat"}, 1);
-  handlers.During = [&](TProcessState&) { form.Results.Text = "notes"; };
+  form.Results.Text = "an earlier report";
+  std::vector<bool> saveDuring;
+  handlers.During = [&](TProcessState&) { saveDuring.push_back(form.SaveLog.Enabled); };
   ASSERT_TRUE(Process(dir.path()));
+  EXPECT_EQ(saveDuring, std::vector<bool>{false});
+  EXPECT_EQ(form.Results.Text.find("an earlier report"), std::string::npos);
+  EXPECT_EQ(form.Results.Text.rfind("a.dat: ", 0), 0u);
   EXPECT_TRUE(form.SaveLog.Enabled);
-  handlers.During = nullptr;
-  ASSERT_TRUE(Process(dir.path()));  // the run empties the pane first
-  EXPECT_FALSE(form.SaveLog.Enabled);
 }
 
 }  // namespace

@@ -205,6 +205,27 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   form.Invoke(&TMainForm::SaveLogClick);
   EXPECT_EQ(toolkit.Messages.back().Icon, TMessageIcon::kError);
   EXPECT_TRUE(form.SaveLog.Enabled);
+
+  // The dialog offers Rich Text first.
+  ASSERT_EQ(form.SaveRes.Filters.size(), 2u);
+  EXPECT_EQ(form.SaveRes.Filters[0].Text, "Rich Text Format (*.rtf)");
+  EXPECT_EQ(form.SaveRes.Filters[1].Text, "Text files (*.txt)");
+  EXPECT_EQ(form.SaveRes.DefaultExt, "rtf");
+}
+
+TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
+  const std::string path = dir.File("run1.rtf");
+  dir.Write(path, "the earlier report");
+  form.Results.Text = std::string(64 * 1024, 'x');
+  form.SaveLog.Enabled = true;
+  toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+  dir.Files.LimitSpace(4096);
+  EXPECT_FALSE(form.Invoke(&TMainForm::SaveLogClick));
+  EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
+  EXPECT_EQ(dir.Read(path), "the earlier report");
+  // Nothing is left beside it.
+  EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"run1.rtf"});
+  EXPECT_TRUE(form.SaveLog.Enabled);
 }
 
 // Saving the list or the results over an earlier file: a disk that fails at any step leaves
@@ -214,12 +235,15 @@ TEST_F(MainFormTest, FailedSavesLeaveTheEarlierFile) {
     const char* what;
     std::function<void(TMemoryFileSystem&)> fault;
     std::string listMessage;
+    std::string resultsMessage;
   };
   const std::vector<Case> cases = {
-      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); }, "Stream write error."},
-      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error."},
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); }, "Stream write error.",
+       "Failed to Save Stream."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error.",
+       "Stream write error."},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file /scratch/saved."},
+       "Cannot create file /scratch/saved.", "Cannot create file /scratch/saved."},
   };
   Add({"C:\\a.log", "C:\\b.log"}, kLog);
   form.Results.Text = "results of the run";
@@ -235,7 +259,7 @@ TEST_F(MainFormTest, FailedSavesLeaveTheEarlierFile) {
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
     form.SaveLog.Enabled = true;
     form.Invoke(&TMainForm::SaveLogClick);
-    EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
+    EXPECT_EQ(toolkit.Messages.back().Text, c.resultsMessage);
     EXPECT_TRUE(form.SaveLog.Enabled);
     EXPECT_EQ(dir.Read(path), "earlier");
     EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"saved"});

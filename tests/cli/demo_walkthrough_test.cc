@@ -150,5 +150,36 @@ TEST_F(DemoWalkthrough, BadBlockLeavesTheExecutableAlone) {
   EXPECT_EQ(ReadFile(exe_path), original);
 }
 
+// --verbose prints the run's report to stderr: what every handler wrote, and where.
+TEST_F(DemoWalkthrough, VerboseReportsWhatEachFileGaveAndWhere) {
+  // The report's lines, its closing line's time left out.
+  const auto report = [&](const std::vector<std::string>& args) {
+    const auto result = RunBatch(args, dir_.path());
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "Operation complete!\n");  // stdout is unchanged
+    std::string lines = result.Err;
+    const size_t time =
+        lines.find(" s; ") != std::string::npos ? lines.find(" s; ") : lines.rfind(" s\n");
+    const size_t comma = lines.rfind(", ", time);
+    return lines.erase(comma, time + 2 - comma);
+  };
+  const std::string work = File("work"), out = File("out");
+  EXPECT_EQ(report({"--verbose", "--out", "work", "demo/game/data/menu.dat",
+                    "demo/game/data/sounds.dat"}),
+            "menu.dat: 3 entries into " + work + "\nsounds.dat: 2 entries into " + work +
+                "\nDone: 2 files, 5 entries; result log " + work + "/result.log\n");
+  EXPECT_EQ(report({"--out", "out", "-v", "work/result.log"}),
+            "result.log: 2 packages rebuilt into " + out + "\nDone: 1 file, 2 packages rebuilt\n");
+  EXPECT_EQ(report({"--verbose", "--out", "work", "demo/text/menus.trc"}),
+            "menus.trc: 4 blocks into " + work + "/menus.txt\nDone: 1 file, 4 blocks; result log " +
+                work + "/result.log\n");
+  EXPECT_EQ(report({"--verbose", "--out", "work", "work/result.log"}),
+            "result.log: 4 blocks written into " + Demo("") +
+                "/game/mudflap.exe (original kept as " + Demo("") +
+                "/game/mudflap.exe.bak)\nDone: 1 file, 4 blocks written\n");
+  // Without --verbose nothing but the closing message.
+  EXPECT_EQ(RunBatch({"--out", "work", "demo/text/menus.trc"}, dir_.path()).Err, "");
+}
+
 }  // namespace
 }  // namespace skerrow

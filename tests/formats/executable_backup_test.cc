@@ -45,6 +45,13 @@ class ExecutableBackupTest : public ::testing::Test {
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
 
+  // The run's state names the copy once, by an absolute path.
+  void ExpectReportedCopy() {
+    ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
+    EXPECT_EQ(state_.ExecutableBackups[0], dir_.Files.AbsolutePath(state_.ExecutableBackups[0]));
+    EXPECT_TRUE(dir_.Files.SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+  }
+
   std::vector<std::string> InFolder() {
     std::vector<std::string> names = dir_.Files.FolderEntries(dir_.File("in"));
     std::sort(names.begin(), names.end());
@@ -66,17 +73,14 @@ TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {
   EXPECT_EQ(dir_.Read(In("game.exe.bak")), kOriginal);
   EXPECT_EQ(InFolder(),
             (std::vector<std::string>{"codes.bin", "game.exe", "game.exe.bak", "menu.trc"}));
-  // The run's report learns where the copy is, once (absolute, as the Source path made it).
-  EXPECT_EQ(state_.ExecutableBackups,
-            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
+  ExpectReportedCopy();  // once, after two insertions
 }
 
 TEST_F(ExecutableBackupTest, CopyThatIsThereIsKept) {
   dir_.Write(In("game.exe.bak"), "the user's own copy");
   EXPECT_EQ(Insert("AB"), "(no error)");
   EXPECT_EQ(dir_.Read(In("game.exe.bak")), "the user's own copy");
-  EXPECT_EQ(state_.ExecutableBackups,
-            std::vector<std::string>{dir_.File("out/../in/game.exe.bak")});
+  ExpectReportedCopy();
 }
 
 TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {

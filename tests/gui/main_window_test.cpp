@@ -418,7 +418,7 @@ class TMainWindowTest : public QObject {
     f.Add({"/g/a.log", "/g/b.log"}, kSelectLogFilters[3]);
     const QString target = Scratch("run.lst");
     f.toolkit.FileAnswer =
-        SaveAnswer("Select file...", "Project list files (*.lst)", "lst", target);
+        SaveAnswer("Select file...", {"Project list files (*.lst)"}, "lst", target);
     QTest::mouseClick(f.Button("BSaveList"), Qt::LeftButton);
     QCOMPARE(dialog_failures_, QStringList());
     QCOMPARE(ReadAll(target), QByteArray("/g/a.log\r\n/g/b.log\r\n"));
@@ -568,6 +568,8 @@ class TMainWindowTest : public QObject {
     f.Add({"/g/a.dat", "/g/b.dat"}, kSelectLogFilters[0]);
     f.toolkit.FolderAnswers = {scratch_->path()};
     bool visibleAfterClose = false;
+    QString statusAfterClose;
+    bool stopAfterClose = true;
     f.handlers.During = [&](const std::string& path) {
       if (path != "/g/a.dat") return;
       if (byExitButton) {
@@ -577,11 +579,18 @@ class TMainWindowTest : public QObject {
       }
       f.toolkit.ProcessMessages();
       visibleAfterClose = f.window.isVisible();
+      statusAfterClose = f.Look().Message;
+      stopAfterClose = f.Look().Stop;
     };
     QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
+    // Closing pressed Stop: the run ended after the file in hand, and the status line said
+    // that the window would close.
     QVERIFY(visibleAfterClose);
-    QCOMPARE(f.handlers.Handled.size(), size_t{2});
-    QCOMPARE(f.toolkit.Boxes.back().Text, QStringLiteral("Operation complete!"));
+    QVERIFY2(statusAfterClose.endsWith("(stopping after this file; then Skerrow closes)"),
+             qPrintable(statusAfterClose));
+    QVERIFY(!stopAfterClose);
+    QCOMPARE(f.handlers.Handled.size(), size_t{1});
+    QCOMPARE(f.toolkit.Boxes.back().Text, QString::fromLatin1(TMainForm::kStoppedText));
     QVERIFY(f.toolkit.Boxes.back().Window.Visible);
     QVERIFY(!f.window.isVisible());
   }
@@ -608,12 +617,14 @@ class TMainWindowTest : public QObject {
     QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
     QCOMPARE(f.toolkit.Boxes.size(), size_t{1});
     const TBox& box = f.toolkit.Boxes[0];
-    QCOMPARE(box.Title, QCoreApplication::applicationName());
+    QCOMPARE(box.Title, QStringLiteral("Skerrow"));
     QCOMPARE(box.Text, shown);
     QCOMPARE(box.Icon, QMessageBox::Critical);
-    // The run ended there: the third file untouched, Stop left enabled, no result log.
+    // The run ended there: the third file untouched, no result log; the window shows the run
+    // as ended (nothing to stop, the status line says where) with the bars where it stopped.
     QCOMPARE(f.handlers.Handled.size(), size_t{2});
-    QVERIFY(f.Look().Stop);
+    QVERIFY(!f.Look().Stop);
+    QCOMPARE(f.Look().Message, QStringLiteral("Failed at b.dat: ") + message);
     QCOMPARE(f.Look().Progress, 50);
     QVERIFY(!QFile::exists(Scratch("result.log")));
     // The window takes commands again.
@@ -662,19 +673,35 @@ class TMainWindowTest : public QObject {
     auto* saveLog = Child<QPushButton>(f.window, "SaveLog");
     f.Add({"/g/a.dat"}, kSelectLogFilters[0]);
     f.toolkit.FolderAnswers = {scratch_->path()};
-    // The user types into the pane while the file is handled.
+    // The user types into the pane while the file is handled; the report follows on lines of
+    // its own, and the pane scrolls to show them.
     f.handlers.During = [&](const std::string&) { QTest::keyClicks(results, "abc"); };
     QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
-    QCOMPARE(results->toPlainText(), QStringLiteral("abc"));
+    const QStringList lines = results->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("abc"));
+    QCOMPARE(lines[1], QStringLiteral("a.dat: nothing written"));
+    QVERIFY2(lines[2].startsWith("Done: 1 file, nothing written, "), qPrintable(lines[2]));
     QVERIFY(saveLog->isEnabled());
 
+    // The dialog offers Rich Text first; choosing the text filter makes ".txt" the suffix.
     const QString target = Scratch("run1.txt");
-    f.toolkit.FileAnswer = SaveAnswer("Select target...", "Text files (*.txt)", "txt", target);
+    const auto answer = SaveAnswer(
+        "Select target...", {"Rich Text Format (*.rtf)", "Text files (*.txt)"}, "rtf", target);
+    QString suffixForText;
+    f.toolkit.FileAnswer = [&](QFileDialog& d, QStringList& files, QString& shown) {
+      const bool ok = answer(d, files, shown);
+      emit d.filterSelected(QStringLiteral("Text files (*.txt)"));
+      suffixForText = d.defaultSuffix();
+      return ok;
+    };
     f.toolkit.Boxes.clear();
     QTest::mouseClick(saveLog, Qt::LeftButton);
     QCOMPARE(dialog_failures_, QStringList());
+    QCOMPARE(suffixForText, QStringLiteral("txt"));
     const QByteArray rtf = ReadAll(target);
-    QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("abc"), rtf.constData());
+    QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("abc\\par\r\na.dat: nothing written"),
+             rtf.constData());
     QCOMPARE(f.toolkit.Boxes.size(), size_t{1});
     QCOMPARE(f.toolkit.Boxes[0].Title, QStringLiteral("Operation status"));
     QCOMPARE(f.toolkit.Boxes[0].Text, QStringLiteral("run1.txt"));
@@ -775,16 +802,16 @@ class TMainWindowTest : public QObject {
     if (!ok) dialog_failures_ << QString::fromLatin1(what);
   }
 
-  // The answer to a save dialog that must be set up with this title, this one filter and its
-  // suffix, and ask before it overwrites: target is chosen.
+  // The answer to a save dialog that must be set up with this title, these filters and the
+  // suffix of the first, and ask before it overwrites: target is chosen.
   std::function<bool(QFileDialog&, QStringList&, QString&)> SaveAnswer(const QString& title,
-                                                                       const QString& filter,
+                                                                       const QStringList& filters,
                                                                        const QString& suffix,
                                                                        const QString& target) {
     return [=, this](QFileDialog& d, QStringList& files, QString& shown) {
       EXPECT_DIALOG(d.windowTitle() == title);
       EXPECT_DIALOG(d.acceptMode() == QFileDialog::AcceptSave);
-      EXPECT_DIALOG(d.nameFilters() == QStringList{filter});
+      EXPECT_DIALOG(d.nameFilters() == filters);
       EXPECT_DIALOG(d.defaultSuffix() == suffix);
       EXPECT_DIALOG(!d.testOption(QFileDialog::DontConfirmOverwrite));
       files = QStringList{target};

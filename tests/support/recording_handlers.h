@@ -1,5 +1,6 @@
 // Format handlers that record how the window called them, and can be told to fail, to consume
-// lines or to run something (a click, a progress step) while they run.
+// lines or to run something (a click, a progress step) while they run. When they succeed they
+// tell the run's report what they did, as the real handlers do.
 #pragma once
 
 #include <functional>
@@ -26,8 +27,11 @@ class TRecordingHandlers : public THandlerSet {
   std::vector<THandlerCall> Calls;
   // Calls whose input path is a key raise this message.
   std::map<std::string, std::string> FailOn;
-  // Lines a RebuildPackage consumes (its package's entry count).
+  // Lines a RebuildPackage consumes (its package's entry count), and the entries a package
+  // extraction reports.
   int EntriesPerPackage = 0;
+  // The blocks a text extraction or insertion reports (an insertion into /game/game.exe).
+  int BlocksPerDescription = 0;
   // Runs inside every handler call.
   std::function<void(TProcessState&)> During;
 

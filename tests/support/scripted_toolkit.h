@@ -40,6 +40,7 @@ class TScriptedToolkit : public TToolkit {
   std::vector<std::string> FoldersOffered;    // the field's text as each chooser opened
   std::vector<std::string> Questions;
   std::vector<TFileDialog> DialogsShown;  // as they were when opened
+  std::vector<std::string> ReportLines;   // as the run reported them
   int ProcessMessagesCalls = 0;
   int FocusCalls = 0;
   int CloseCalls = 0;
@@ -49,6 +50,7 @@ class TScriptedToolkit : public TToolkit {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
+  void ReportLine(const std::string& line) override { ReportLines.push_back(line); }
   void FocusResults() override { ++FocusCalls; }
   void CloseMainWindow() override { ++CloseCalls; }
   std::string ApplicationTitle() const override { return "skerrow"; }

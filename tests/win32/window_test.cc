@@ -441,6 +441,33 @@ TEST_F(WindowTest, EscapeDuringARunStopsItAfterTheFileInHand) {
   EXPECT_FALSE(IsWindowEnabled(Control(TWin32Window::kIdStop)));
 }
 
+TEST_F(WindowTest, ClosingDuringARunClosesTheWindowAfterTheRun) {
+  Drop(MakePackages({"a.dat", "b.dat"}));
+  toolkit_.FolderAnswers.push_back(W(Path("out")));
+  toolkit_.YesNoAnswers.push_back(IDYES);
+  // The close box, pressed while the run lets messages through.
+  PostMessageW(Window().Handle(), WM_CLOSE, 0, 0);
+  ClickTool(TWin32Window::kIdProcess);
+
+  ASSERT_FALSE(toolkit_.Boxes.empty());
+  EXPECT_EQ(toolkit_.Boxes.back().Title, L"Process status:");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "result.log"));
+  EXPECT_TRUE(Window().Destroyed());
+}
+
+TEST_F(WindowTest, ResultsPaneShowsTheReportAndTakesTyping) {
+  HWND pane = Control(TWin32Window::kIdResults);
+  Form().Results.Text = "menu.dat: 3 entries\n";
+  Window().SyncFromModels();
+  Form().Results.Text += "sounds.dat: 2 entries\n";
+  Window().SyncFromModels();
+  // Typed at the end of the pane: the model reads the pane back, lines and all.
+  const LRESULT end = SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(pane, EM_SETSEL, end, end);
+  SendMessageW(pane, WM_CHAR, L'\x00e9', 1);
+  EXPECT_EQ(Form().Results.Text, "menu.dat: 3 entries\nsounds.dat: 2 entries\n\xc3\xa9");
+}
+
 TEST_F(WindowTest, DialogsAreSetUpAsTheFormDescribesThem) {
   toolkit_.FileAnswers.push_back(std::nullopt);
   ClickTool(TWin32Window::kIdAddLog);

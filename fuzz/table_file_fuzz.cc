@@ -1,0 +1,47 @@
+// Table files: reading one, and the text of codes through it both ways.
+//
+// Parts: 0 the table file's text, 1 a run of game codes, 2 a text to encode.
+//
+// Checks: a table is read or refused with the system's own error; through a table that was
+// read, the text of any run of codes is UTF-8 and encodes back to exactly those codes; any
+// text encodes or is refused with the system's own error.
+#include <cstdint>
+
+#include "formats/table_file.h"
+#include "formats/utf8.h"
+#include "fuzz_support.h"
+
+using namespace skerrow;
+using namespace skerrow::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<std::string> parts = SplitParts(data, size);
+  const auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
+  const TBlock block{.Number = 0, .Offset = 0, .Size = 0x100, .Mode = 1, .BlockSize = 0};
+
+  std::optional<TTableFile> table;
+  try {
+    table.emplace("fuzz.tbl", part(0));
+  } catch (const std::exception& error) {
+    CheckSystemError(error);
+    return 0;
+  }
+
+  const std::string codes = part(1);
+  const std::string text = table->Decode(codes);
+  if (!IsUtf8(text)) Fail("the text of the codes is not UTF-8");
+  std::string back;
+  try {
+    back = table->Encode(block, text);
+  } catch (const std::exception& error) {
+    Fail(std::string("the text of the codes does not encode: ") + error.what());
+  }
+  if (back != codes) Fail("the text of the codes encodes to other codes");
+
+  try {
+    table->Encode(block, part(2));
+  } catch (const std::exception& error) {
+    CheckSystemError(error);
+  }
+  return 0;
+}
