@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "app/main_form.h"
 #include "platform/paths.h"
 #include "support/memory_dir.h"
