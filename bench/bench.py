@@ -5,6 +5,8 @@ A  many small entries: extraction against `tar -xf`, rebuild against `tar -cf`
 B  one big entry: extraction and rebuild against `cp`
 C  a long result log over many packages, no line naming an existing file: the replay against
    the bare copy of the packages
+D  text extraction of a glyph block covering a 1 MiB executable with one-byte records (a
+   million letters, six million values): its peak memory, with cp of the executable beside it
 
 Run through bench/run, which builds the release binary first. Python's standard library only.
 """
@@ -355,6 +357,28 @@ def case_c(args, work, rng, pool):
     ]
 
 
+def case_d(args, work, rng, pool):
+    size = (256 << 10) if args.quick else MIB
+    folder = os.path.join(work, "d")
+    os.makedirs(folder)
+    exe = os.path.join(folder, "game.exe")
+    with open(exe, "wb") as out:
+        pool.write(out, size)
+    description = os.path.join(folder, "glyphs.trc")
+    with open(description, "w", newline="") as f:
+        f.write("[Init]\r\nSource=%s\r\nBlockSize=0x1\r\n[END OF Init]\r\n"
+                "[Block#0]\r\nOffset=0x0\r\nSize=0x%X\r\nMode=2\r\n[END OF Block#0]\r\n"
+                % (exe, size))
+    out = os.path.join(folder, "out")
+    title = "D a glyph block of %d KiB, BlockSize 0x1" % (size >> 10)
+    return title, [
+        Row("D text extraction",
+            Side("skerrow-batch", [args.batch, "--out", out, description], [exe, description],
+                 out, memory=512),
+            Side("cp", ["cp", exe, out], [exe], out), None),
+    ]
+
+
 def print_table(titles, rows, runs):
     print()
     header = ("case", "skerrow s", "yardstick", "yard s", "figure", "target", "best", "peak MiB",
@@ -391,7 +415,9 @@ skerrow-replay-timing, which times the rebuild calls from inside: the figure is 
 median share of each run's time spent outside them (loading the log, walking its
 lines, opening sources, the status line). A log of one line per package cannot serve
 as the comparison: a rebuild takes one line per entry, and such a log stops at its
-first package with 'List index out of bounds'.""" % runs)
+first package with 'List index out of bounds'.
+D: both output files are written as the records are read, so the peak stays that of a
+small file however many records the block holds; cp is there for scale only.""" % runs)
 
 
 def main():
@@ -401,7 +427,7 @@ def main():
     parser.add_argument("--quick", action="store_true", help="small inputs, one run: a smoke run")
     parser.add_argument("--runs", type=int, help="runs per side (default 5, 1 with --quick)")
     parser.add_argument("--dir", help="parent of the temporary input folder (default: /tmp)")
-    parser.add_argument("--cases", default="A,B,C", help="which cases to run (default A,B,C)")
+    parser.add_argument("--cases", default="A,B,C,D", help="which cases to run (default A,B,C,D)")
     parser.add_argument("--keep", action="store_true", help="keep the generated inputs")
     parser.add_argument("--no-build", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--c-low", type=int, default=1024, help=argparse.SUPPRESS)
@@ -424,7 +450,7 @@ def main():
     try:
         rng = random.Random(20240601)
         pool = Pool(rng)
-        makers = {"A": case_a, "B": case_b, "C": case_c}
+        makers = {"A": case_a, "B": case_b, "C": case_c, "D": case_d}
         for case in cases:
             print("  generating case %s ..." % case, file=sys.stderr, flush=True)
             title, case_rows = makers[case](args, work, rng, pool)

@@ -4,6 +4,7 @@
 #include "app/format_table.h"
 #include "app/main_form.h"
 #include "platform/error.h"
+#include "platform/escaped_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -44,6 +45,7 @@ void TMainForm::BProcessClick() {
       last_output_folder_.empty() ? State.Files->WorkingFolder() : last_output_folder_;
   stop_requested_ = false;
   stopped_ = false;
+  status_text_.clear();
 
   // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   if (SelectOutputFolder(State.OutputDir)) {
@@ -60,8 +62,8 @@ void TMainForm::BProcessClick() {
     Total.SetPosition(0);
 
     std::string resultLog;
-    if (!State.ResultList.Empty() && CurrentFormat != kFormatLog && CurrentFormat != kFormatList) {
-      resultLog = JoinPath(State.OutputDir, "result.log");
+    if (!State.ResultList.Empty() && WritesResultLog()) {
+      resultLog = ResultLogPath(State.OutputDir);
       try {
         State.ResultList.SaveToFile(*State.Files, resultLog);
       } catch (const std::exception& error) {
@@ -157,10 +159,40 @@ void TMainForm::ProcessFile(uint8_t formatCode, const std::string& path) {
   if (!Results.Text.empty()) SaveLog.Enabled = true;
 }
 
+// A result log holds one path a line, so a path with a line break in it can be neither
+// written into one nor read back. And an input file at the very place of the run's result log
+// would be replaced by it. Either is refused before the run writes anything.
+void TMainForm::CheckRunPaths(const std::string& folder) const {
+  const auto breaks = [](const std::string& path) {
+    return path.find_first_of("\r\n") != std::string::npos;
+  };
+  const std::string cannotCarry = " holds a line break, which a result log cannot carry";
+  if (breaks(folder)) throw Error("The output folder " + EscapedText(folder) + cannotCarry);
+  for (const auto& item : LogList.Items) {
+    if (breaks(item)) throw Error("The input file " + EscapedText(item) + cannotCarry);
+  }
+  if (!WritesResultLog()) return;
+  const std::string log = ResultLogPath(folder);
+  for (const auto& item : LogList.Items) {
+    if (State.Files->SameFile(item, log)) {
+      throw Error("The result log " + log + " would replace the input file " + item);
+    }
+  }
+}
+
+bool TMainForm::WritesResultLog() const {
+  return CurrentFormat != kFormatLog && CurrentFormat != kFormatList;
+}
+
+std::string TMainForm::ResultLogPath(const std::string& folder) {
+  return JoinPath(folder, "result.log");
+}
+
 // The folder chooser: it opens where the last run of this session wrote (the working folder
 // at first). A typed path is made absolute against the folder the chooser shows, "~" being
 // the home folder; a folder that does not exist is created, with its parents, once the user
-// agrees. Declining brings the chooser back as the user left it.
+// agrees. Declining brings the chooser back as the user left it. The run's paths are checked
+// before anything is created.
 bool TMainForm::SelectOutputFolder(std::string& folder) {
   TFolderChoice choice{folder, folder};
   for (;;) {
@@ -170,6 +202,7 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
       throw Error("Unable to create directory");
     }
     const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
+    CheckRunPaths(chosen);
     if (!State.Files->IsFolder(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
         continue;

@@ -93,9 +93,18 @@ void TMainForm::AddChosenFiles() {
   if (code != CurrentFormat) LogList.Clear();
   CurrentFormat = code;
   if (code == kFormatList) {
-    TStringList list;
-    list.LoadFromFile(*State.Files, SelectLog.FileName());
-    LogList.SetItems(std::move(list.Lines()));
+    // Every list chosen is read, in order: the input list becomes the logs of all of them.
+    // All are read before the input list changes, so a list that cannot be read leaves it
+    // as it was.
+    std::vector<std::string> logs;
+    project_list_.clear();
+    for (const auto& file : SelectLog.Files) {
+      project_list_ += (project_list_.empty() ? "" : ", ") + FileNamePart(file);
+      TStringList list;
+      list.LoadFromFile(*State.Files, file);
+      logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
+    }
+    LogList.SetItems(std::move(logs));
   } else {
     for (const auto& file : SelectLog.Files) LogList.Add(file);
   }
@@ -116,6 +125,26 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
   SelectLog.Files = paths;
   AddChosenFiles();
   if (LogList.Count() > 0) EnableListCommands(true);
+}
+
+std::string TMainForm::ListKindText() const {
+  const int n = LogList.Count();
+  if (n == 0) return std::string();
+  const auto counted = [n](const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  switch (CurrentFormat) {
+    case kFormatPackage:
+      return counted("package", "packages");
+    case kFormatText:
+      return counted("block description", "block descriptions");
+    case kFormatLog:
+      return counted("result log", "result logs");
+    case kFormatList:
+      return counted("result log", "result logs") + " from " + project_list_;
+    default:
+      return counted("file", "files");
+  }
 }
 
 void TMainForm::BSaveListClick() {

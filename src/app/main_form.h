@@ -91,6 +91,10 @@ class TMainForm : private THandlerHost {
   static std::string ErrorDisplayText(const std::string& message);
   void ShowException(const std::exception& error);
 
+  // What the input list holds, for the window to show with it: "3 packages", "1 block
+  // description", "2 result logs", "4 result logs from mods.lst"; empty for an empty list.
+  std::string ListKindText() const;
+
   // A batch run is in progress (its commands then stay disabled).
   bool Running() const { return running_; }
   // The window asks whether it may close now; during a run it closes after the run.
@@ -116,6 +120,9 @@ class TMainForm : private THandlerHost {
 
   void AddChosenFiles();
   bool SelectOutputFolder(std::string& folder);
+  void CheckRunPaths(const std::string& folder) const;
+  bool WritesResultLog() const;
+  static std::string ResultLogPath(const std::string& folder);
   void EnableListCommands(bool enabled);
   int RunFiles(TClock::time_point started);
   void EndRunByError(int done, TClock::time_point started, const std::string& file,
@@ -132,6 +139,7 @@ class TMainForm : private THandlerHost {
   bool stopped_ = false;
   bool close_after_run_ = false;
   std::string last_output_folder_;
+  std::string project_list_;       // the file name of the project list the items came from
   bool replay_cut_short_ = false;  // Stop ended the replay of the file in hand before its end
   std::string status_text_;        // what the handlers last put in the status line
   TRunReport report_;              // of this session's last run, where the chooser opens

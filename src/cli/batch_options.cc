@@ -8,6 +8,7 @@ namespace skerrow {
 
 const char* const kBatchUsage =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
+    "       skerrow-batch --list PACKAGE...\n"
     "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
@@ -16,21 +17,25 @@ const char* const kBatchUsage =
     "  dat  packages: every entry to a file of its own, and DIR/result.log\n"
     "  trc  block description files: the executable's text to DIR, and DIR/result.log\n"
     "  log  result logs: rebuild the packages into DIR, or insert the edited text\n"
-    "  lst  a project list: replay every result log it names\n"
+    "  lst  project lists: replay every result log they name, list after list\n"
     "\n"
     "Without --kind the kind comes from the files' extensions, which must agree.\n"
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
-    "a second Ctrl-C ends the program at once.\n"
+    "a second Ctrl-C, SIGTERM or SIGHUP ends the program at once, leaving no temporary file.\n"
     "\n"
     "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
     "             written where), then a closing line\n"
+    "  --list     print the directory of each package, one entry a line, tab-separated:\n"
+    "             index, entry file name of an extraction, stored name, size, offset,\n"
+    "             Reserved; writes nothing\n"
     "  --make-table CODETABLE  print the table file (.tbl) that says what the binary code\n"
     "             table CODETABLE says, its bytes read as Windows-1252 text; a code that\n"
     "             several characters map to keeps one of them, and stderr names the others\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error.\n";
+    "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error, 130 a run stopped\n"
+    "by Ctrl-C before its last file.\n";
 
 namespace {
 
@@ -52,6 +57,7 @@ int FilterPositionOfKind(const std::string& kind) {
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
   TBatchOptions options;
   bool out_given = false;
+  bool kind_given = false;
   bool only_files = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -65,6 +71,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Version = true;
     } else if (arg == "--verbose" || arg == "-v") {
       options.Verbose = true;
+    } else if (arg == "--list") {
+      options.List = true;
     } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
                arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
                arg.rfind("--make-table=", 0) == 0) {
@@ -77,24 +85,36 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       } else {
         return {std::nullopt, arg + " needs a value"};
       }
+      // A second value would silently replace the first: a command line never drops one.
       if (arg.rfind("--make-table", 0) == 0) {
+        if (!options.MakeTable.empty()) return {std::nullopt, "--make-table is given twice"};
         if (value.empty()) return {std::nullopt, "--make-table needs a code table"};
         options.MakeTable = value;
       } else if (arg.rfind("--out", 0) == 0) {
+        if (out_given) return {std::nullopt, "--out is given twice"};
         if (value.empty()) return {std::nullopt, "--out needs a folder"};
         options.OutputDir = value;
         out_given = true;
       } else {
+        if (kind_given) return {std::nullopt, "--kind is given twice"};
         options.FilterPosition = FilterPositionOfKind(value);
         if (options.FilterPosition == 0) {
           return {std::nullopt, "unknown kind '" + value + "' (dat, trc, lst or log)"};
         }
+        kind_given = true;
       }
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
   }
   if (options.Help || options.Version) return {options, ""};
+  if (options.List) {
+    if (out_given || kind_given || options.Verbose || !options.MakeTable.empty()) {
+      return {std::nullopt, "--list runs nothing: no --out, --kind, --verbose or --make-table"};
+    }
+    if (options.Files.empty()) return {std::nullopt, "no packages to list"};
+    return {options, ""};
+  }
   if (!options.MakeTable.empty()) {
     if (out_given || options.FilterPosition != 0 || !options.Files.empty()) {
       return {std::nullopt, "--make-table takes one code table and nothing else"};

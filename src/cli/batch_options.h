@@ -1,5 +1,6 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...
-//                                  --make-table CODETABLE
+//                                     --list PACKAGE...
+//                                     --make-table CODETABLE
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@ struct TBatchOptions {
   int FilterPosition = 0;  // of the open dialog's filter table
   std::vector<std::string> Files;
   bool Verbose = false;  // the run's report to stderr
+  bool List = false;     // print the packages' directories instead of a run
   bool Help = false;
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of

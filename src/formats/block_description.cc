@@ -49,6 +49,20 @@ void PutU32(unsigned char* bytes, uint32_t value) {
 
 namespace {
 
+// Takes the value of key in section into setting when it holds a number. A number that does
+// not fit the setting's 32 bits is refused, never wrapped.
+template <typename T>
+void ReadSetting(const TSectionReader& description, const TBlock& block, const std::string& section,
+                 const char* key, TParsedNumber<T> (*parse)(const std::string&),
+                 std::optional<T>& setting) {
+  const std::string text = description.ReadValue(section, key);
+  const TParsedNumber<T> number = parse(text);
+  if (!number.Found) return;
+  if (!number.Fits)
+    ThrowBlockError(block, std::string(key) + " " + text + " does not fit in 32 bits");
+  setting = number.Value;
+}
+
 // The settings of the walk. Each one is replaced only when its key is there and its value
 // parses; until some block has given it, it has no value at all.
 struct TWalkSettings {
@@ -57,11 +71,12 @@ struct TWalkSettings {
   std::optional<int32_t> Mode;
   std::optional<uint32_t> BlockSize;
 
-  void Read(const TSectionReader& description, const std::string& section) {
-    if (auto v = ParseHex0x(description.ReadValue(section, "Offset"))) Offset = v;
-    if (auto v = ParseHex0x(description.ReadValue(section, "Size"))) Size = v;
-    if (auto v = ParseDecimal(description.ReadValue(section, "Mode"))) Mode = v;
-    if (auto v = ParseHex0x(description.ReadValue("Init", "BlockSize"))) BlockSize = v;
+  void Read(const TSectionReader& description, const TBlock& block) {
+    const std::string section = block.Section();
+    ReadSetting(description, block, section, "Offset", ParseHex0x, Offset);
+    ReadSetting(description, block, section, "Size", ParseHex0x, Size);
+    ReadSetting(description, block, section, "Mode", ParseDecimal, Mode);
+    ReadSetting(description, block, "Init", "BlockSize", ParseHex0x, BlockSize);
   }
 };
 
@@ -78,7 +93,7 @@ void WalkBlocks(const TSectionReader& description,
     TBlock block;
     block.Number = n;
     if (!description.SectionExists(block.Section())) return;
-    settings.Read(description, block.Section());
+    settings.Read(description, block);
 
     block.Offset = settings.Offset.value_or(0);
     block.Size = settings.Size.value_or(0);

@@ -18,7 +18,8 @@
 // Insertion places letter positions into bytes 4..7 and 12..15 of the record before a letter's
 // own, so the first letter's positions lie in the B bytes before the block.
 //
-// A block's setting that is missing or does not parse carries over from the block before.
+// A block's setting that is missing or does not parse carries over from the block before; one
+// whose number does not fit in 32 bits is an error.
 #pragma once
 
 #include <bit>
@@ -89,8 +90,9 @@ void PutU32(unsigned char* bytes, uint32_t value);
 
 // Visits Block#0, Block#1, ... of the open description in order, each with its settings read
 // anew (Offset, Size, Mode from the block's section, BlockSize from Init). Before a block is
-// handed on it is refused when a setting it needs has been given by no block so far, when a
-// glyph block has BlockSize 0, or when a text block is larger than 256 bytes.
+// handed on it is refused when one of its numbers does not fit in 32 bits, when a setting it
+// needs has been given by no block so far, when a glyph block has BlockSize 0, or when a text
+// block is larger than 256 bytes.
 void WalkBlocks(const TSectionReader& description, const std::function<void(const TBlock&)>& visit);
 
 }  // namespace skerrow

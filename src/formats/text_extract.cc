@@ -9,17 +9,20 @@
 // With a table file as CodeTable, the texts are decoded through it and the block text file is
 // UTF-8 (code_table.h); with any other code table they are the game's codes as they stand.
 //
-// Both files are gathered in memory and written only after the last block, so a failing block
-// leaves neither half-written.
+// Both files are written as the blocks are read, each beside its final path, and renamed over
+// it only after the last block: a failing block leaves neither touched, and memory stays the
+// same small amount however long the blocks are. (Only a table file's decoding takes a glyph
+// block's letters whole, as it looks at a run of codes rather than one code at a time.)
 #include <bit>
 #include <cstring>
 
 #include "formats/block_description.h"
 #include "formats/code_table.h"
 #include "formats/format_handlers.h"
+#include "platform/line_writer.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
-#include "platform/text_lines.h"
+#include "platform/pending_file.h"
 
 namespace skerrow {
 
@@ -27,22 +30,23 @@ namespace {
 
 // One letter per record. Each record is read 28 bytes from its start, whatever B is, and a
 // remainder shorter than B counts as one more record; bytes past the executable read as zero.
-std::string ReadGlyphBlock(TFileStream& exe, const TBlock& block, TStringList& values) {
-  std::string letters;
-  values.Add("[" + block.Section() + "]");
+// Each letter is handed to onLetter as it is read.
+template <typename OnLetter>
+void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, OnLetter onLetter) {
+  values.Line("[" + block.Section() + "]");
   uint64_t k = 0;
   for (uint64_t consumed = 0; consumed < block.Size; consumed += block.BlockSize, ++k) {
     unsigned char record[kGlyphRecordRead] = {};
     exe.Seek(static_cast<int64_t>(block.Offset + k * block.BlockSize));
     exe.Read(record, sizeof record);
-    letters += static_cast<char>(LetterCode(GetU32(record)));
+    onLetter(static_cast<char>(LetterCode(GetU32(record))));
     for (int i = 0; i < 6; ++i) {
       const float value = std::bit_cast<float>(GetU32(record + 4 + 4 * i));
-      values.Add("Value " + std::to_string(k) + "." + std::to_string(i) + "=" + FormatFloat(value));
+      values.Line("Value " + std::to_string(k) + "." + std::to_string(i) + "=" +
+                  FormatFloat(value));
     }
   }
-  values.Add("[End of " + block.Section() + "]");
-  return letters;
+  values.Line("[End of " + block.Section() + "]");
 }
 
 // The bytes before the first zero byte of the Size read; where the executable ends first,
@@ -67,27 +71,34 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   const TCodeTable code_table =
       TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
 
-  TStringList text_lines;
-  TStringList value_lines;
+  const std::string text_path =
+      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
+  TPendingFile text_file(files, text_path);
+  TPendingFile values_file(files, JoinPath(state.OutputDir, "Vals.txt"));
+  TLineWriter text(text_file.Stream());
+  TLineWriter values(values_file.Stream());
   int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them
   WalkBlocks(description, [&](const TBlock& block) {
     if (block.IsText() || block.IsGlyph()) ++blocks;
-    std::string text;
-    if (block.IsGlyph()) {
-      CheckGlyphBlockInside(block, exe_size);
-      text = ReadGlyphBlock(exe, block, value_lines);
+    if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
+    text.Line("[" + block.Section() + "]");
+    text.Write("Value=");
+    if (block.IsGlyph() && !code_table.IsTableFile()) {
+      ReadGlyphBlock(exe, block, values, [&](char letter) { text.Write(letter); });
+    } else if (block.IsGlyph()) {
+      std::string letters;
+      ReadGlyphBlock(exe, block, values, [&](char letter) { letters += letter; });
+      text.Write(code_table.Decode(letters));
     } else if (block.IsText()) {
-      text = ReadTextBlock(exe, block);
+      text.Write(code_table.Decode(ReadTextBlock(exe, block)));
     }
-    text_lines.Add("[" + block.Section() + "]");
-    text_lines.Add("Value=" + code_table.Decode(text));
-    text_lines.Add("[End of " + block.Section() + "]");
+    text.EndLine();
+    text.Line("[End of " + block.Section() + "]");
   });
-
-  const std::string text_path =
-      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
-  text_lines.SaveToFile(files, text_path);
-  value_lines.SaveToFile(files, JoinPath(state.OutputDir, "Vals.txt"));
+  text.Flush();
+  values.Flush();
+  text_file.Commit();
+  values_file.Commit();
   state.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);
 }
 

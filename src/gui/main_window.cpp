@@ -2,18 +2,22 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "gui/drop_list_box.h"
+#include "app/command_keys.h"
+#include "gui/file_drops.h"
 #include "gui/icons.h"
 #include "gui/qt_toolkit.h"
 
@@ -68,21 +72,25 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
   MakeToolButton("BProcess", form_.BProcess, 4, &TMainForm::BProcessClick);
   MakeToolButton("BExit", form_.BExit, 5, &TMainForm::BExitClick);
 
-  log_list_ = new TDropListBox(this);
+  // What the list holds, at the right end of the tool bar.
+  list_kind_ = new QLabel(tool_bar_);
+  list_kind_->setObjectName(QStringLiteral("ListKind"));
+  list_kind_->setGeometry(6 * kToolButtonWidth + 8, 2,
+                          TMainForm::kClientWidth - 6 * kToolButtonWidth - 16, kToolButtonHeight);
+  list_kind_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  log_list_ = new QListWidget(this);
   log_list_->setObjectName(QStringLiteral("LogList"));
   log_list_->setGeometry(0, kListTop, TMainForm::kClientWidth, kListHeight);
   log_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   log_list_->setSortingEnabled(false);
   log_list_->setUniformItemSizes(true);
   log_list_->setItemDelegate(new TItemHeightDelegate(log_list_));
-  log_list_->AcceptsDrops = [this] { return !form_.Running(); };
+  // A long path shows its end, the file name; the item's tooltip holds it whole.
+  log_list_->setTextElideMode(Qt::ElideLeft);
   connect(log_list_, &QListWidget::itemSelectionChanged, this, &TMainWindow::ListSelectionChanged);
   connect(log_list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!syncing_) form_.LogList.ItemIndex = row;
-  });
-  connect(log_list_, &TDropListBox::FilesDropped, this, &TMainWindow::DropFiles);
-  connect(log_list_, &TDropListBox::DeletePressed, this, [this] {
-    if (form_.BRemLog.Enabled) Run(&TMainForm::BRemLogClick);
   });
 
   results_ = new QTextEdit(this);
@@ -97,6 +105,16 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
   });
 
   BuildStatusGroup();
+
+  // Files dropped anywhere on the window are added as a drop on the list is.
+  auto* drops = new TFileDrops(this);
+  drops->AcceptsDrops = [this] { return !form_.Running(); };
+  drops->Watch(this);
+  drops->Watch(log_list_->viewport());
+  drops->Watch(results_->viewport());
+  connect(drops, &TFileDrops::FilesDropped, this, &TMainWindow::DropFiles);
+
+  MakeShortcuts();
 
   form_.FormCreate();
   SyncFromModels();
@@ -120,6 +138,9 @@ QToolButton* TMainWindow::MakeToolButton(const char* name, const TToolButton& mo
   button->setIcon(ToolButtonIcon(model.ImageIndex));
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setAccessibleName(QString::fromLatin1(name + 1));  // "AddLog", "SaveList", ...
+  if (const TCommandKeys* keys = CommandKeysOf(name)) {
+    button->setToolTip(QString::fromLatin1(keys->ToolTip));
+  }
   connect(button, &QToolButton::clicked, this, [this, command] { Run(command); });
   tool_buttons_.emplace_back(button, &model);
   return button;
@@ -166,6 +187,40 @@ void TMainWindow::BuildStatusGroup() {
   total_->setObjectName(QStringLiteral("Total"));
   total_->setGeometry(12, 48, 671, 13);
   total_->setTextVisible(false);
+}
+
+// The keys of the commands: each runs its command when the command is enabled, as a click
+// would; a list-only key only while the list has the focus.
+void TMainWindow::MakeShortcuts() {
+  const struct {
+    const char* name;
+    const bool* enabled;
+    void (TMainForm::*command)();
+  } commands[] = {
+      {"BAddLog", &form_.BAddLog.Enabled, &TMainForm::BAddLogClick},
+      {"BSaveList", &form_.BSaveList.Enabled, &TMainForm::BSaveListClick},
+      {"BRemLog", &form_.BRemLog.Enabled, &TMainForm::BRemLogClick},
+      {"BClearAll", &form_.BClearAll.Enabled, &TMainForm::BClearAllClick},
+      {"BProcess", &form_.BProcess.Enabled, &TMainForm::BProcessClick},
+      {"BExit", &form_.BExit.Enabled, &TMainForm::BExitClick},
+      {"Stop", &form_.Stop.Enabled, &TMainForm::StopClick},
+  };
+  for (const auto& c : commands) {
+    const TCommandKeys* keys = CommandKeysOf(c.name);
+    if (keys == nullptr) continue;
+    for (const char* key : keys->Keys) {
+      if (key == nullptr) continue;
+      QWidget* scope = keys->ListOnly ? static_cast<QWidget*>(log_list_) : this;
+      auto* shortcut =
+          new QShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText), scope);
+      shortcut->setContext(keys->ListOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
+      const bool* enabled = c.enabled;
+      const auto command = c.command;
+      connect(shortcut, &QShortcut::activated, this, [this, enabled, command] {
+        if (*enabled) Run(command);
+      });
+    }
+  }
 }
 
 void TMainWindow::CentreOnScreen() {
@@ -233,6 +288,8 @@ void TMainWindow::SyncFromModels() {
     extracted_->setText(extracted);
     extracted_->adjustSize();
   }
+  const QString kind = FromBytes(form_.ListKindText());
+  if (list_kind_->text() != kind) list_kind_->setText(kind);
   stop_->setEnabled(form_.Stop.Enabled);
   save_log_->setEnabled(form_.SaveLog.Enabled);
   SyncBar(progress_, form_.Progress);
@@ -260,7 +317,10 @@ void TMainWindow::SyncList() {
   const TListBox& model = form_.LogList;
   if (shown_items_ != model.Items) {
     log_list_->clear();
-    for (const auto& item : model.Items) log_list_->addItem(FromBytes(item));
+    for (const auto& item : model.Items) {
+      auto* row = new QListWidgetItem(FromBytes(item), log_list_);
+      row->setToolTip(row->text());
+    }
     shown_items_ = model.Items;
   }
   for (int row = 0; row < model.Count(); ++row) {

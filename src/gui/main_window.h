@@ -12,6 +12,7 @@
 
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
@@ -19,7 +20,6 @@ class QToolButton;
 
 namespace skerrow {
 
-class TDropListBox;
 class TQtToolkit;
 
 class TMainWindow : public QWidget {
@@ -48,6 +48,7 @@ class TMainWindow : public QWidget {
   QToolButton* MakeToolButton(const char* name, const TToolButton& model, int left,
                               void (TMainForm::*command)());
   void BuildStatusGroup();
+  void MakeShortcuts();
   void Run(void (TMainForm::*command)());
   void DropFiles(const QStringList& paths);
   void SyncList();
@@ -60,7 +61,8 @@ class TMainWindow : public QWidget {
 
   QWidget* tool_bar_ = nullptr;
   std::vector<std::pair<QToolButton*, const TToolButton*>> tool_buttons_;
-  TDropListBox* log_list_ = nullptr;
+  QListWidget* log_list_ = nullptr;
+  QLabel* list_kind_ = nullptr;
   QTextEdit* results_ = nullptr;
   QGroupBox* group_box_ = nullptr;
   QLabel* current_message_ = nullptr;

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "gui/folder_chooser.h"
 #include "gui/main_window.h"
@@ -111,6 +114,21 @@ bool TQtToolkit::BrowseForFolder(const std::string& title, TFolderChoice& choice
   return true;
 }
 
+void TQtToolkit::FitTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+int TQtToolkit::TitleWidth(const QWidget& box) {
+  // The frame's title font is the window manager's: allow a quarter more than the box's own
+  // font, and room for the frame's icon and buttons beside the title.
+  QFont font = box.font();
+  font.setPointSizeF(font.pointSizeF() * 1.25);
+  return QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+}
+
 int TQtToolkit::RunMessageBox(QMessageBox& box) {
   return box.exec();
 }
@@ -121,6 +139,7 @@ bool TQtToolkit::AskYesNo(const std::string& title, const std::string& text) {
                   QMessageBox::Yes | QMessageBox::No, Owner());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
+  FitTitle(box);
   return RunMessageBox(box) == QMessageBox::Yes;
 }
 
@@ -131,6 +150,7 @@ void TQtToolkit::ShowMessage(const std::string& title, const std::string& text, 
                                                                      : QMessageBox::Information;
   QMessageBox box(qtIcon, FromBytes(title), FromBytes(text), QMessageBox::Ok, Owner());
   box.setTextFormat(Qt::PlainText);
+  FitTitle(box);
   RunMessageBox(box);
 }
 

@@ -48,6 +48,12 @@ class TQtToolkit : public TToolkit {
   // The Qt name filter of one filter row, "Text (pattern)".
   static QString NameFilter(const TFilter& filter);
 
+  // Widens a box so that its frame shows its whole title ("Process status:", not "Proce…").
+  static void FitTitle(QMessageBox& box);
+  // The width a box's frame needs for its title.
+  static int TitleWidth(const QWidget& box);
+  static constexpr int kTitleBarRoom = 120;
+
  protected:
   // Shows a configured file dialog; on confirmation fills files (full paths, in the dialog's
   // order) and nameFilter (the filter shown at that moment) and returns true.

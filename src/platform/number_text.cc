@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,32 +17,40 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::optional<uint32_t> ParseHex0x(const std::string& text) {
-  if (text.size() < 3 || text[0] != '0' || text[1] != 'x') return std::nullopt;
-  uint32_t value = 0;
+TParsedNumber<uint32_t> ParseHex0x(const std::string& text) {
+  if (text.size() < 3 || text[0] != '0' || text[1] != 'x') return {};
+  // The value, held at 2^32 at most: past that nothing fits, and no shift can lose a digit.
+  constexpr uint64_t kBeyond = uint64_t{1} << 32;
+  uint64_t value = 0;
   size_t i = 2;
   for (; i < text.size(); ++i) {
     const int digit = HexDigit(text[i]);
     if (digit < 0) break;
-    value = (value << 4) | static_cast<uint32_t>(digit);
+    value = std::min((value << 4) | static_cast<uint64_t>(digit), kBeyond);
   }
-  if (i == 2) return std::nullopt;
-  return value;
+  if (i == 2) return {};
+  if (value == kBeyond) return {true, false, 0};
+  return {true, true, static_cast<uint32_t>(value)};
 }
 
-std::optional<int32_t> ParseDecimal(const std::string& text) {
+TParsedNumber<int32_t> ParseDecimal(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t first_digit = i;
-  uint32_t value = 0;
+  // The magnitude, held at 2^31 + 1 at most: past that nothing fits either way.
+  constexpr uint64_t kBeyond = uint64_t{1} << 31 | 1;
+  uint64_t magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    magnitude = std::min(magnitude * 10u + static_cast<uint64_t>(text[i] - '0'), kBeyond);
   }
-  if (i == first_digit) return std::nullopt;
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
+  if (i == first_digit) return {};
+  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (magnitude > limit) return {true, false, 0};
+  const int64_t value =
+      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return {true, true, static_cast<int32_t>(value)};
 }
 
 std::string FormatFloat(float value) {

@@ -8,14 +8,26 @@
 
 namespace skerrow {
 
-// "0x" (zero, lower-case x) then hexadecimal digits of either case, up to the first other
-// character. Anything else fails: "0X1F", "1F", " 0x1F", "0x". Digits past 32 bits keep the
-// low 32 bits.
-std::optional<uint32_t> ParseHex0x(const std::string& text);
+// A number read from the start of a text. Found: digits stand where the number must begin
+// (else the text holds no number, and Value is 0). Fits: their value fits the 32 bits it is
+// read into; a value that does not is never wrapped into Value (which is 0 then).
+template <typename T>
+struct TParsedNumber {
+  bool Found = false;
+  bool Fits = false;
+  T Value = 0;
 
-// Optional blanks, an optional sign, decimal digits, up to the first other character; read as
-// a 32-bit signed number (wrapping modulo 2^32). No digits fails.
-std::optional<int32_t> ParseDecimal(const std::string& text);
+  bool operator==(const TParsedNumber&) const = default;
+};
+
+// "0x" (zero, lower-case x) then hexadecimal digits of either case, up to the first other
+// character. Anything else is no number: "0X1F", "1F", " 0x1F", "0x". A value above
+// 0xFFFFFFFF does not fit, however many leading zeros it has.
+TParsedNumber<uint32_t> ParseHex0x(const std::string& text);
+
+// Optional blanks, an optional sign, decimal digits, up to the first other character. A value
+// outside -2147483648 to 2147483647 does not fit. No digits is no number.
+TParsedNumber<int32_t> ParseDecimal(const std::string& text);
 
 // Fixed notation with six digits after the point and correct rounding; "-0.000000" for
 // negative zero; "+INF", "-INF", "+NAN", "-NAN".

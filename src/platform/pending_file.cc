@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/pending_leftovers.h"
+#include "platform/pending_registry.h"
 
 namespace skerrow {
 
@@ -9,22 +11,27 @@ TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
     : files_(files), final_path_(finalPath) {
   const size_t cut = finalPath.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? "" : finalPath.substr(0, cut + 1);
-  const std::string name = FileNamePart(finalPath).substr(0, 64);
+  const std::string prefix = PendingFilePrefix(FileNamePart(finalPath).substr(0, 64));
+  // What a process killed midway left for this very file goes now.
+  RemoveLeftoverPendingFiles(files, folder, prefix);
   replaces_ = files.Exists(finalPath);
   const bool replacesFile = replaces_ && files.IsFile(finalPath);
-  const std::string prefix =
-      folder + "." + name + ".skerrow-" + std::to_string(files.ProcessId()) + "-";
+  // Only the disk's own files can be removed by a signal handler.
+  const bool onDisk = &files == &SystemFileSystem();
+  const std::string own = folder + prefix + std::to_string(files.ProcessId()) + "-";
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
-    const std::string candidate = prefix + std::to_string(++serial);
+    temp_path_ = own + std::to_string(++serial);
+    // Registered before it exists, so that a signal never leaves it behind.
+    if (onDisk) registry_slot_ = RegisterPendingPath(temp_path_.c_str());
     try {
-      stream_ = files.Open(candidate, TFileStream::Mode::kCreateNew);
+      stream_ = files.Open(temp_path_, TFileStream::Mode::kCreateNew);
     } catch (const Error&) {
-      // Taken by a file of an earlier run of a process with this id: try the next number.
-      if (files.Exists(candidate)) continue;
+      Forget();
+      // Taken by a file of an earlier process with this id: try the next number.
+      if (files.Exists(temp_path_)) continue;
       ThrowCannotCreate(finalPath);
     }
-    temp_path_ = candidate;
   }
   if (!stream_) ThrowCannotCreate(finalPath);
   if (replacesFile) files.CopyPermissions(finalPath, temp_path_);
@@ -33,6 +40,12 @@ TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
 TPendingFile::~TPendingFile() {
   stream_.reset();
   if (!committed_ && !temp_path_.empty()) files_.Remove(temp_path_);
+  Forget();
+}
+
+void TPendingFile::Forget() {
+  UnregisterPendingPath(registry_slot_);
+  registry_slot_ = -1;
 }
 
 void TPendingFile::Commit() {
@@ -41,6 +54,7 @@ void TPendingFile::Commit() {
   stream_.reset();
   if (!files_.Replace(temp_path_, final_path_)) ThrowCannotCreate(final_path_);
   committed_ = true;
+  Forget();
 }
 
 }  // namespace skerrow

@@ -1,6 +1,8 @@
 // A file written in place of another, the way git's lock files are: created beside the final
 // path under a name of its own, and renamed over it only when complete. Until Commit() the
-// final path is untouched; a pending file that is never committed is removed.
+// final path is untouched; a pending file that is never committed is removed, also when a
+// signal ends the program (pending_registry.h). Creating one removes the leftovers that
+// processes no longer running left for the same final path (pending_leftovers.h).
 //
 // The name beside it is ".NAME.skerrow-PID-N": the final file's name (shortened to 64 bytes),
 // the id of the process that writes it and a serial number, so that a leftover says whose it
@@ -38,6 +40,10 @@ class TPendingFile {
   std::unique_ptr<TFileStream> stream_;
   bool replaces_ = false;
   bool committed_ = false;
+  int registry_slot_ = -1;
+
+  // Takes the temporary path out of the signal registry.
+  void Forget();
 };
 
 }  // namespace skerrow

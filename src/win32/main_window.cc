@@ -5,9 +5,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include "app/command_keys.h"
 #include "platform/error.h"
 #include "win32/resources.h"
+#include "win32/shortcuts.h"
 #include "win32/tool_bar.h"
 #include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
@@ -57,16 +60,11 @@ constexpr TLabelPlace kLabels[] = {
     {TWin32Window::kIdExtracted, 334, kGroupTop + 14, 0},
 };
 
-// The shortcuts. Delete (Remove) counts on the input list only and is handled apart.
-ACCEL kShortcuts[] = {
-    {FCONTROL | FVIRTKEY, 'O', TWin32Window::kIdAddLog},
-    {FCONTROL | FVIRTKEY, 'S', TWin32Window::kIdSaveList},
-    {FCONTROL | FSHIFT | FVIRTKEY, VK_DELETE, TWin32Window::kIdClearAll},
-    {FCONTROL | FVIRTKEY, 'R', TWin32Window::kIdProcess},
-    {FVIRTKEY, VK_F5, TWin32Window::kIdProcess},
-    {FVIRTKEY, VK_ESCAPE, TWin32Window::kIdStop},
-    {FCONTROL | FVIRTKEY, 'Q', TWin32Window::kIdExit},
-};
+// The command identifier of a control's name, for its keys.
+int CommandOfControl(const char* name) {
+  if (const TToolCommand* command = TToolBar::Find(name)) return command->Id;
+  return std::string_view(name) == "Stop" ? TWin32Window::kIdStop : 0;
+}
 
 // The monitor's DPI for the window; GetDpiForWindow exists from Windows 10 on.
 UINT WindowDpi(HWND window) {
@@ -121,7 +119,7 @@ std::wstring ModelToPane(const std::string& model) {
 }  // namespace
 
 TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
-    : toolkit_(toolkit), form_(toolkit, handlers) {
+    : toolkit_(toolkit), form_(toolkit, handlers), shortcuts_(&CommandOfControl) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [instance] {
     WNDCLASSEXW window_class = {};
@@ -155,7 +153,6 @@ TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
     toolkit_.Attach(nullptr);
     throw Error("Cannot create the window");
   }
-  accelerators_ = CreateAcceleratorTableW(kShortcuts, static_cast<int>(std::size(kShortcuts)));
   CreateControls();
   ApplyDpi(WindowDpi(window_));
 
@@ -179,7 +176,6 @@ TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
 TWin32Window::~TWin32Window() {
   form_.FormDestroy();
   if (window_ != nullptr) DestroyWindow(window_);
-  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
   if (font_ != nullptr) DeleteObject(font_);
   toolkit_.Attach(nullptr);
 }
@@ -193,6 +189,11 @@ void TWin32Window::CreateControls() {
                            nullptr);
   };
   tool_bar_.Create(window_, kIdToolBar, form_);
+  // What the list holds, at the right end of the tool bar.
+  list_kind_ = CreateWindowExW(
+      0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0,
+      0, 0, tool_bar_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdListKind)),
+      instance, nullptr);
   make(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
        WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
            LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
@@ -257,6 +258,11 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   // The tool buttons sit 2 pixels below the bar's top.
   const RECT bar = {0, Scale(2), Scale(TMainForm::kClientWidth), Scale(kToolBarHeight)};
   tool_bar_.ApplyDpi(dpi_, Scale(kToolButtonWidth), Scale(kToolButtonHeight), bar);
+  const int buttons_end = 6 * Scale(kToolButtonWidth);
+  SendMessageW(list_kind_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SetWindowPos(list_kind_, nullptr, buttons_end + Scale(8), 0,
+               Scale(TMainForm::kClientWidth) - buttons_end - Scale(16), Scale(kToolButtonHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_);
@@ -380,20 +386,17 @@ LRESULT TWin32Window::Notify(const NMHDR& header) {
     }
     info.lpszText = tooltip_text_.data();
   } else if (const TToolCommand* command = TToolBar::Find(static_cast<int>(header.idFrom))) {
-    info.lpszText = const_cast<wchar_t*>(command->ToolTip);
+    const TCommandKeys* keys = CommandKeysOf(command->Name);
+    tooltip_text_ = keys != nullptr ? Widen(keys->ToolTip) : std::wstring();
+    info.lpszText = tooltip_text_.data();
   }
   return 0;
 }
 
 bool TWin32Window::PreTranslate(MSG& message) {
   if (window_ == nullptr) return false;
-  if (message.message == WM_KEYDOWN && message.wParam == VK_DELETE &&
-      message.hwnd == Control(kIdLogList) && GetKeyState(VK_CONTROL) >= 0 &&
-      GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
-    Command(kIdRemLog);
-    return true;
-  }
-  if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) {
+  if (const int command = shortcuts_.CommandOf(message, Control(kIdLogList))) {
+    Command(command);
     return true;
   }
   return IsDialogMessageW(window_, &message) != FALSE;
@@ -499,6 +502,8 @@ void TWin32Window::SyncFromModels() {
   SyncResults();
   SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kMessageMaxWidth);
   SyncLabel(kIdExtracted, form_.Extracted.Caption, 0);
+  const std::wstring kind = Widen(form_.ListKindText());
+  if (WindowText(list_kind_) != kind) SetWindowTextW(list_kind_, kind.c_str());
   for (const auto& [id, enabled] :
        {std::pair{kIdStop, form_.Stop.Enabled}, std::pair{kIdSaveLog, form_.SaveLog.Enabled}}) {
     HWND button = Control(id);

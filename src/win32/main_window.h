@@ -12,6 +12,7 @@
 
 #include "app/handler_set.h"
 #include "app/main_form.h"
+#include "win32/shortcuts.h"
 #include "win32/tool_bar.h"
 
 namespace skerrow {
@@ -38,6 +39,7 @@ class TWin32Window {
     kIdStop,
     kIdProgress,
     kIdTotal,
+    kIdListKind,
   };
 
   TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers = DefaultHandlers());
@@ -63,6 +65,8 @@ class TWin32Window {
   void FocusResults();
   void Destroy();
 
+  // What the list holds, shown at the right end of the tool bar.
+  HWND ListKindLabel() const { return list_kind_; }
   // The input list's tooltip, which shows the whole path of the item under the mouse.
   HWND ListToolTip() const { return tooltip_; }
 
@@ -95,7 +99,8 @@ class TWin32Window {
   HWND window_ = nullptr;
   TToolBar tool_bar_;
   HWND tooltip_ = nullptr;
-  HACCEL accelerators_ = nullptr;
+  TShortcuts shortcuts_;
+  HWND list_kind_ = nullptr;
   HFONT font_ = nullptr;
   UINT dpi_ = 96;
 

@@ -1,6 +1,7 @@
 #include "win32/tool_bar.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "win32/main_window.h"
@@ -11,12 +12,12 @@ namespace skerrow {
 namespace {
 
 constexpr std::array<TToolCommand, 6> kToolCommands = {{
-    {TWin32Window::kIdAddLog, &TMainForm::BAddLog, &TMainForm::BAddLogClick, L"Add files..."},
-    {TWin32Window::kIdSaveList, &TMainForm::BSaveList, &TMainForm::BSaveListClick, L"Save list..."},
-    {TWin32Window::kIdRemLog, &TMainForm::BRemLog, &TMainForm::BRemLogClick, L"Remove"},
-    {TWin32Window::kIdClearAll, &TMainForm::BClearAll, &TMainForm::BClearAllClick, L"Clear all"},
-    {TWin32Window::kIdProcess, &TMainForm::BProcess, &TMainForm::BProcessClick, L"Process..."},
-    {TWin32Window::kIdExit, &TMainForm::BExit, &TMainForm::BExitClick, L"Exit"},
+    {TWin32Window::kIdAddLog, "BAddLog", &TMainForm::BAddLog, &TMainForm::BAddLogClick},
+    {TWin32Window::kIdSaveList, "BSaveList", &TMainForm::BSaveList, &TMainForm::BSaveListClick},
+    {TWin32Window::kIdRemLog, "BRemLog", &TMainForm::BRemLog, &TMainForm::BRemLogClick},
+    {TWin32Window::kIdClearAll, "BClearAll", &TMainForm::BClearAll, &TMainForm::BClearAllClick},
+    {TWin32Window::kIdProcess, "BProcess", &TMainForm::BProcess, &TMainForm::BProcessClick},
+    {TWin32Window::kIdExit, "BExit", &TMainForm::BExit, &TMainForm::BExitClick},
 }};
 
 // The six images side by side, loaded into an image list of images size pixels square.
@@ -37,6 +38,13 @@ HIMAGELIST LoadImages(int resource, int size) {
 const TToolCommand* TToolBar::Find(int id) {
   for (const auto& command : kToolCommands) {
     if (command.Id == id) return &command;
+  }
+  return nullptr;
+}
+
+const TToolCommand* TToolBar::Find(const char* name) {
+  for (const auto& command : kToolCommands) {
+    if (std::string_view(command.Name) == name) return &command;
   }
   return nullptr;
 }

@@ -1,7 +1,7 @@
 // The window's tool bar: six captionless image buttons, left to right Add, Save list, Remove,
-// Clear all, Process and Exit, each bound to its TMainForm model and command and with a tooltip
-// naming the command. Its images come from the program's resources, at the size nearest the
-// display's scale.
+// Clear all, Process and Exit, each bound to its TMainForm model and command, with the tooltip
+// app/command_keys.h gives it. Its images come from the program's resources, at the size nearest
+// the display's scale.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +13,10 @@
 namespace skerrow {
 
 struct TToolCommand {
-  int Id;  // the button's command identifier
+  int Id;            // the button's command identifier
+  const char* Name;  // the control's name in TMainForm, which app/command_keys.h uses
   TToolButton TMainForm::*Model;
   void (TMainForm::*Command)();
-  const wchar_t* ToolTip;
 };
 
 class TToolBar {
@@ -26,8 +26,9 @@ class TToolBar {
   TToolBar(const TToolBar&) = delete;
   TToolBar& operator=(const TToolBar&) = delete;
 
-  // The tool button of a command identifier, or nullptr.
+  // The tool button of a command identifier, or of a control's name; nullptr for none.
   static const TToolCommand* Find(int id);
+  static const TToolCommand* Find(const char* name);
 
   void Create(HWND parent, int id, const TMainForm& form);
   // Images, button size and place for a DPI; the place is in pixels at that DPI.

@@ -228,12 +228,16 @@ TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {
 
 TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   Add({"a.dat", "b.dat", "c.dat"}, 1);
+  std::string statusAfterStop;
   handlers.During = [&](TProcessState& state) {
     state.ResultList.Add("entry of " + state.ResultList.At(state.ResultList.Count() - 1));
+    state.Host->SetStatus("Processing a.dat...");
     if (handlers.Calls.size() == 1) form.Invoke(&TMainForm::StopClick);
+    statusAfterStop = form.CurrentMessage.Caption;
   };
   ASSERT_TRUE(Process(dir.path()));
   EXPECT_EQ(handlers.Calls.size(), 1u);
+  EXPECT_EQ(statusAfterStop, "Processing a.dat... (stopping after this file)");
   EXPECT_TRUE(form.WasStopped());
   EXPECT_EQ(dir.Read(dir.File("result.log")),
             "#Format: DAT\r\n#Source: a.dat\r\nentry of #Source: a.dat\r\n");
@@ -288,6 +292,68 @@ TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
   EXPECT_EQ(form.Results.Text.find("an earlier report"), std::string::npos);
   EXPECT_EQ(form.Results.Text.rfind("a.dat: ", 0), 0u);
   EXPECT_TRUE(form.SaveLog.Enabled);
+}
+
+// Refused runs write nothing: no folder is made, no handler runs, no result log replaces
+// anything, and the error says why.
+TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
+  const std::string out = dir.File("out");
+  dir.MakeDirs(out);
+  dir.Write(out + "/result.log", "a package named like the log");
+  dir.MakeDirs(dir.File("log"));
+  const std::string otherName = dir.File("log/../out/result.log");
+  const struct {
+    const char* name;
+    Items files;
+    int filter;
+    std::string folder;
+    std::string says;
+  } cases[] = {
+      {"LF in the folder",
+       {"a.dat"},
+       1,
+       dir.File("new\nfolder"),
+       "The output folder " + dir.File("new\\x0Afolder") +
+           " holds a line break, which a result log cannot carry."},
+      {"CR in the folder",
+       {"a.trc"},
+       2,
+       dir.File("new\rfolder"),
+       "The output folder " + dir.File("new\\x0Dfolder") +
+           " holds a line break, which a result log cannot carry."},
+      {"LF in an input file",
+       {"a.dat", "b\n.dat"},
+       1,
+       out,
+       "The input file b\\x0A.dat holds a line break, which a result log cannot carry."},
+      {"the result log itself",
+       {"a.dat", out + "/result.log"},
+       1,
+       out,
+       "The result log " + out + "/result.log would replace the input file " + out +
+           "/result.log."},
+      {"the result log by another name",
+       {otherName},
+       1,
+       out + "/",
+       "The result log " + out + "//result.log would replace the input file " + otherName + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    handlers.Calls.clear();
+    toolkit.Messages.clear();
+    form.Invoke(&TMainForm::BClearAllClick);
+    Add(c.files, c.filter);
+    EXPECT_FALSE(Process(c.folder));
+    EXPECT_TRUE(handlers.Calls.empty());
+    EXPECT_EQ(MessageTexts(), Items{c.says});
+    EXPECT_FALSE(dir.Exists(dir.File("new\nfolder")));
+    EXPECT_FALSE(dir.Exists(dir.File("new\rfolder")));
+    EXPECT_EQ(Log(), "a package named like the log");
+  }
+  // A replay writes no result log, so a log of that name is a fine input there.
+  Add({out + "/result.log"}, 4);
+  EXPECT_TRUE(Process(out));
 }
 
 }  // namespace

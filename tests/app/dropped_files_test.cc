@@ -136,14 +136,14 @@ TEST(DroppedFiles, OfMixedOrUnknownKindsAreRefusedAndChangeNothing) {
   }
 }
 
-TEST(DroppedFiles, AProjectListReplacesTheListWithTheLinesOfTheFirst) {
+TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
   Fixture f;
   testing::TMemoryDir& dir = f.dir;
   dir.Write(dir.File("one.lst"), "a.log\r\n\r\nb.log\r\n");
   dir.Write(dir.File("two.lst"), "c.log\r\n");
   ASSERT_TRUE(f.Drop({"/g/x.dat"}));
   ASSERT_TRUE(f.Drop({dir.File("one.lst"), dir.File("two.lst")}));
-  EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log"}));
+  EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log", "c.log"}));
   EXPECT_EQ(f.form.CurrentFormat, kFormatList);
 }
 

@@ -101,15 +101,37 @@ TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
   EXPECT_EQ(ListCommands(), kAllOn);
 }
 
-TEST_F(MainFormTest, ProjectListReplacesTheListWithItsLinesFromTheFirstFileOnly) {
+TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   const std::string first = dir.File("p.lst"), second = dir.File("q.lst");
   dir.Write(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
   dir.Write(second, "other\r\n");
   Add({"/x.log"}, kLog);
-  Add({first, second}, kLst);
+  Add({second, first}, kLst);
   EXPECT_EQ(form.CurrentFormat, 4);
-  EXPECT_EQ(form.LogList.Items, (Items{"a", "", "b"}));
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
   EXPECT_EQ(ListCommands(), kAllOn);
+
+  // A list that cannot be read adds nothing from the others.
+  Add({first, dir.File("missing.lst")}, kLst);
+  EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
+}
+
+TEST_F(MainFormTest, ListKindTellsWhatTheListHolds) {
+  EXPECT_EQ(form.ListKindText(), "");
+  Add({"/g/a.dat"}, kDat);
+  EXPECT_EQ(form.ListKindText(), "1 package");
+  Add({"/g/b.dat", "/g/c.dat"}, kDat);
+  EXPECT_EQ(form.ListKindText(), "3 packages");
+  Add({"/t/menus.trc"}, kTrc);
+  EXPECT_EQ(form.ListKindText(), "1 block description");
+  Add({"/w/result.log", "/v/result.log"}, kLog);
+  EXPECT_EQ(form.ListKindText(), "2 result logs");
+  const std::string list = dir.File("mods.lst");
+  dir.Write(list, "/w/result.log\r\n/v/result.log\r\n/u/result.log\r\n");
+  Add({list}, kLst);
+  EXPECT_EQ(form.ListKindText(), "3 result logs from mods.lst");
+  form.Invoke(&TMainForm::BClearAllClick);
+  EXPECT_EQ(form.ListKindText(), "");
 }
 
 TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled) {

@@ -1,13 +1,17 @@
 // skerrow-batch as a user runs it: its usage errors, its exit codes and what it prints.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 
+#include "support/package_builder.h"
 #include "support/run_batch.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +40,14 @@ TEST(BatchCli, UsageErrorsExitWithTwo) {
       {"mixed kinds", {"--out", "o", "a.log", "b.dat"}, "different kinds"},
       {"unknown extension", {"--out", "o", "notes.txt"}, "cannot tell the kind"},
       {"unknown kind", {"--out", "o", "--kind", "zip", "a.log"}, "unknown kind"},
+      {"--out twice", {"--out", "o", "--out=p", "a.log"}, "--out is given twice"},
+      {"--kind twice",
+       {"--out", "o", "--kind", "log", "--kind", "dat", "a.log"},
+       "--kind is given twice"},
+      {"--list with --out", {"--list", "--out", "o", "b.dat"}, "--list runs nothing"},
+      {"--list with --kind", {"--list", "--kind", "dat", "b.dat"}, "--list runs nothing"},
+      {"--list with --verbose", {"--list", "--verbose", "b.dat"}, "--list runs nothing"},
+      {"--list without packages", {"--list"}, "no packages to list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,10 +108,20 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   EXPECT_EQ(ok.ExitCode, 0);
   EXPECT_EQ(ok.Out, "Operation complete!\n");
   EXPECT_FALSE(Exists(dir.File("out/result.log")));
+
+  // Every list named is replayed, in order: the second list's log is reached.
+  WriteFile(dir.File("second.lst"), dir.File("two.log") + "\r\n");
+  const auto both = RunBatch({"--out", "out", "list.lst", "second.lst"}, dir.path());
+  EXPECT_EQ(both.ExitCode, 1);
+  EXPECT_EQ(both.Err, "skerrow-batch: Cannot open file " + missing + ".\n");
 }
 
-// Ctrl-C presses Stop: the run finishes the file in hand, skips the rest and says so.
+// Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
+// 130.
 TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
+#ifdef _WIN32
+  GTEST_SKIP() << "holds the run on a FIFO and presses Ctrl-C with SIGINT: POSIX only";
+#else
   TempDir dir;
   const std::string fifo = dir.File("first.log");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -139,9 +161,92 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 130);  // not complete: a following `&& step` must not run
   EXPECT_EQ(ReadFile(dir.File("stdout")),
             "Operation stopped: the run ended after the file in hand.\n");
+#endif
+}
+
+// A package at the place of the run's result log would be replaced by it: refused before
+// anything is written.
+TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
+  TempDir dir;
+  testing::MakeDirs(dir.File("out"));
+  const std::string package = testing::BuildPackage({{"a.tga", "one"}});
+  WriteFile(dir.File("out/result.log"), package);
+  const auto result = RunBatch({"--out", "out", "--kind", "dat", "out/result.log"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "skerrow-batch: The result log " + dir.File("out/result.log") +
+                            " would replace the input file " + dir.File("out/result.log") + ".\n");
+  EXPECT_EQ(ReadFile(dir.File("out/result.log")), package);
+  EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
+}
+
+// --list prints every entry's index, entry file, stored name, size, offset and Reserved, and
+// writes nothing.
+TEST(BatchCli, ListPrintsThePackageDirectory) {
+  TempDir dir;
+  const std::vector<testing::TPackageEntry> entries = {
+      {"grass.tga", "12345", 7},
+      {"README", ""},
+      {std::string("a.t\nx\0junk", 10), "ab", 0xDEADBEEF},  // name ends at the NUL
+      {"tab\there\\sky.\xE9", "c"},
+  };
+  const std::string bytes = testing::BuildPackage(entries);
+  WriteFile(dir.File("p.dat"), bytes);
+  const uint32_t data = testing::DirectoryEnd(entries);
+  const auto at = [&](uint32_t offset) { return std::to_string(data + offset); };
+  const auto result = RunBatch({"--list", "p.dat"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out,
+            "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n"
+            "0\t00000000.tga\tgrass.tga\t5\t" +
+                at(0) + "\t0x00000007\n" + "1\t00000001\tREADME\t0\t" + at(5) + "\t0x00000000\n" +
+                "2\t00000002\ta.t\\x0Ax\t2\t" + at(5) + "\t0xDEADBEEF\n" +
+                "3\t00000003.\\xE9\ttab\\x09here\\sky.\\xE9\t1\t" + at(7) + "\t0x00000000\n");
+  EXPECT_EQ(testing::NamesIn(dir.path()), std::set<std::string>{"p.dat"});
+  EXPECT_EQ(ReadFile(dir.File("p.dat")), bytes);
+
+  // Several packages: each table under its path, with the entry files one extraction of
+  // them all gives, a clash numbered as extraction numbers it.
+  const std::vector<testing::TPackageEntry> q_entries = {{"x.wav", "w"}, {"y.tga", "t"}};
+  WriteFile(dir.File("q.dat"), testing::BuildPackage(q_entries));
+  const auto three = RunBatch({"--list", "q.dat", "q.dat", "p.dat"}, dir.path());
+  const std::string header = "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n";
+  const auto q = [&](const std::string& wav, const std::string& tga) {
+    const uint32_t end = testing::DirectoryEnd(q_entries);
+    return header + "0\t" + wav + "\tx.wav\t1\t" + std::to_string(end) + "\t0x00000000\n" + "1\t" +
+           tga + "\ty.tga\t1\t" + std::to_string(end + 1) + "\t0x00000000\n";
+  };
+  const std::string out = three.Out;
+  EXPECT_EQ(out.substr(0, out.find("\np.dat:\n")), "q.dat:\n" + q("00000000.wav", "00000001.tga") +
+                                                       "\nq.dat:\n" +
+                                                       q("00000000_2.wav", "00000001_2.tga"));
+  EXPECT_NE(out.find("\np.dat:\n" + header + "0\t00000000.tga\tgrass.tga\t"), std::string::npos)
+      << out;
+}
+
+TEST(BatchCli, ListRefusesMalformedPackagesAsExtractionDoes) {
+  TempDir dir;
+  const std::string good = testing::BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
+  WriteFile(dir.File("cut.dat"), good.substr(0, good.size() - 1));  // b's data run past the end
+  WriteFile(dir.File("short.dat"), good.substr(0, 10));             // the directory does
+  const struct {
+    const char* package;
+    std::string err;
+  } cases[] = {
+      {"cut.dat", "skerrow-batch: Stream read error.\n"},
+      {"short.dat", "skerrow-batch: Stream read error.\n"},
+      {"gone.dat", "skerrow-batch: Cannot open file gone.dat.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package);
+    const auto result = RunBatch({"--list", c.package}, dir.path());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, c.err);
+  }
+  EXPECT_EQ(testing::NamesIn(dir.path()), (std::set<std::string>{"cut.dat", "short.dat"}));
 }
 
 }  // namespace

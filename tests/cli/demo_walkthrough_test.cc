@@ -2,7 +2,6 @@
 // skerrow-batch for both round trips.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "support/run_batch.h"
@@ -39,9 +38,8 @@ std::string BlockText(const std::vector<std::string>& values) {
 class DemoWalkthrough : public ::testing::Test {
  protected:
   DemoWalkthrough() {
-    const std::string command =
-        std::string("'") + SKERROW_MAKE_DEMO_PATH + "' '" + Demo("") + "' > /dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const auto made = testing::RunProgram(SKERROW_MAKE_DEMO_PATH, {Demo("")});
+    EXPECT_EQ(made.ExitCode, 0) << made.Err;
   }
 
   // Runs skerrow-batch in the scratch folder and expects it to complete.

@@ -151,7 +151,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "Block#0: Size 0x101 is over the 256 bytes of a text block"},
         WalkCase{"LargeGlyphBlockIsNoTextBlock",
                  Init() + Block(0, {{"Offset", "0x10"}, {"Size", "0x1000"}, {"Mode", "2"}}),
-                 {{0, 0x10, 0x1000, 2, 0x1C}}}),
+                 {{0, 0x10, 0x1000, 2, 0x1C}}},
+        // Numbers past 32 bits are refused, never wrapped (to 0x10, 4 and 1 here).
+        WalkCase{"OffsetPast32Bits",
+                 Init() + Block(0, {{"Offset", "0x10"}, {"Size", "0x8"}, {"Mode", "1"}}) +
+                     Block(1, {{"Offset", "0x100000010"}}),
+                 {{0, 0x10, 8, 1, 0x1C}},
+                 "Block#1: Offset 0x100000010 does not fit in 32 bits"},
+        WalkCase{"SizePast32Bits",
+                 Init() + Block(0, {{"Offset", "0x10"}, {"Size", "0x100000004"}, {"Mode", "1"}}),
+                 {},
+                 "Block#0: Size 0x100000004 does not fit in 32 bits"},
+        WalkCase{"ModePast32Bits",
+                 Init() + Block(0, {{"Offset", "0x10"}, {"Size", "0x8"}, {"Mode", "4294967297"}}),
+                 {},
+                 "Block#0: Mode 4294967297 does not fit in 32 bits"},
+        WalkCase{"NegativeModePast32Bits",
+                 Init() + Block(0, {{"Offset", "0x10"}, {"Size", "0x8"}, {"Mode", "-2147483649"}}),
+                 {},
+                 "Block#0: Mode -2147483649 does not fit in 32 bits"},
+        WalkCase{
+            "BlockSizePast32Bits",
+            Init("0x10000001C") + Block(0, {{"Offset", "0x10"}, {"Size", "0x8"}, {"Mode", "7"}}),
+            {},
+            "Block#0: BlockSize 0x10000001C does not fit in 32 bits"},
+        WalkCase{"LargestNumbersFit",
+                 Init("0xFFFFFFFF") +
+                     Block(0, {{"Offset", "0xFFFFFFFF"}, {"Size", "0x0"}, {"Mode", "2147483647"}}),
+                 {{0, 0xFFFFFFFF, 0, 2147483647, 0xFFFFFFFF}}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -85,6 +85,11 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
       {"a..", "//0000000D."},
       {"..\\..\\evil", "//0000000E"},
       {"x./etc", "//0000000F"},
+      // A line break cannot stand in a result log line: such an extension is none.
+      {"a.t\nx", "//00000010"},
+      {"a.t\rx", "//00000011"},
+      {"a.\r\n", "//00000012"},
+      {"line\nbreak.tga", "/tga/00000013.tga"},  // before the extension it does not count
   };
   std::vector<TPackageEntry> entries;
   for (size_t i = 0; i < cases.size(); ++i) {

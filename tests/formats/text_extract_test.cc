@@ -3,6 +3,7 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
@@ -151,6 +152,23 @@ TEST_F(ExeTextExtractTest, WalkWithOtherModesGapsAndCarriedSettings) {
   EXPECT_EQ(dir_.Read(Out("Vals.txt")), CrLfLines(values));
 }
 
+// Lines longer than the writers' buffers, and many of them, come out whole and in order.
+TEST_F(ExeTextExtractTest, GlyphBlockOfManyRecordsIsWrittenWhole) {
+  const uint32_t records = 70000;  // one-byte records: as many letters on one line
+  Extract(Description("0x1").Block(0, 0, records, 2), std::string(records, '\0'));
+  const char letter = static_cast<char>(LetterCode(0));
+  EXPECT_EQ(dir_.Read(Out("menu.txt")),
+            CrLfLines({"[Block#0]", "Value=" + std::string(records, letter), "[End of Block#0]"}));
+  std::vector<std::string> values = {"[Block#0]"};
+  for (uint32_t k = 0; k < records; ++k) {
+    for (int i = 0; i < 6; ++i) {
+      values.push_back("Value " + std::to_string(k) + "." + std::to_string(i) + "=0.000000");
+    }
+  }
+  values.push_back("[End of Block#0]");
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), CrLfLines(values));
+}
+
 TEST_F(ExeTextExtractTest, DescriptionWithoutBlocksWritesTwoEmptyFiles) {
   dir_.Write(Out("Vals.txt"), "old values");
   Extract(Description(), ExeBuilder(0x10).Data(), "tips");
@@ -195,6 +213,8 @@ TEST_P(ExeTextExtractFailureTest, LeavesTheOutputFilesAlone) {
   EXPECT_EQ(dir_.Files.OpenStreams(), 0);  // nothing stays open after the error
   EXPECT_EQ(dir_.Read(Out("menu.txt")), "old text");
   EXPECT_EQ(dir_.Read(Out("Vals.txt")), "old values");
+  // Nothing half-written stays beside them.
+  EXPECT_EQ(dir_.Files.FolderEntries(Out("")), (std::vector<std::string>{"Vals.txt", "menu.txt"}));
 }
 
 // A disk that fails while the text file is written, or while the executable is read, leaves
@@ -269,6 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
             Init() +
                 SectionFileWriter().Section("Block#0", {{"Offset", "0x0"}, {"Size", "0x4"}}).Text(),
             "Block#0: Mode is not given"},
+        // Block 0 is read and written out before block 1 is refused.
+        ExtractFailure{"SizePast32BitsAfterAGoodBlock",
+                       Init() + SectionFileWriter()
+                                    .Block(0, 0x10, 0x1C, 2)
+                                    .Section("Block#1", {{"Size", "0x100000004"}})
+                                    .Text(),
+                       "Block#1: Size 0x100000004 does not fit in 32 bits"},
         ExtractFailure{"BodyWithoutEndLine", Init() + "[Block#0]\r\nOffset=0x0\r\nSize=0x4\r\n",
                        "List index out of bounds (7)"}),
     [](const ::testing::TestParamInfo<ExtractFailure>& info) { return info.param.name; });

@@ -441,6 +441,11 @@ INSTANTIATE_TEST_SUITE_P(
         InsertFailure{"NoCodeTable",
                       "[Init]\r\nSource=../in/game.exe\r\nTarget=menu.txt\r\n[END OF Init]\r\n",
                       kTwoTexts, "Cannot open file "},
+        // 0x100000010 wrapped would be 0x10, a good place: it must be refused instead.
+        InsertFailure{"OffsetPast32Bits",
+                      Desc(WithGoodBlock0().Section(
+                          "Block#1", {{"Offset", "0x100000010"}, {"Size", "0x4"}, {"Mode", "1"}})),
+                      kTwoTexts, "Block#1: Offset 0x100000010 does not fit in 32 bits"},
         InsertFailure{"BodyWithoutEndLine",
                       Desc(WithGoodBlock0()) + "[Block#1]\r\nOffset=0x10\r\nSize=0x4\r\n",
                       kTwoTexts, "List index out of bounds (14)"}),

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -29,7 +30,6 @@
 #include <optional>
 
 #include "app/format_table.h"
-#include "gui/drop_list_box.h"
 #include "gui/folder_chooser.h"
 #include "gui/icons.h"
 #include "gui/main_window.h"
@@ -61,6 +61,8 @@ struct TBox {
   QString Text;
   QMessageBox::Icon Icon;
   TSeen Window;
+  int Width = 0;       // when shown: the box's width
+  int TitleWidth = 0;  // and the width its title needs
 };
 
 // The Qt toolkit with the user replaced: each dialog is set up by the real code and then
@@ -77,6 +79,7 @@ class TScriptedToolkit : public TQtToolkit {
   std::vector<TBox> Boxes;
   std::function<TSeen()> Look;  // what the window shows now
   std::function<void()> AfterMessages;
+  bool ShowBoxes = false;  // show each box for a moment, to measure it
 
  protected:
   bool RunFileDialog(QFileDialog& dialog, QStringList& files, QString& nameFilter) override {
@@ -92,6 +95,13 @@ class TScriptedToolkit : public TQtToolkit {
   }
   int RunMessageBox(QMessageBox& box) override {
     Boxes.push_back({box.windowTitle(), box.text(), box.icon(), Look ? Look() : TSeen()});
+    if (ShowBoxes) {
+      box.show();
+      QCoreApplication::processEvents();
+      Boxes.back().Width = box.width();
+      Boxes.back().TitleWidth = TitleWidth(box);
+      box.hide();
+    }
     if (box.icon() != QMessageBox::Question) return QMessageBox::Ok;
     bool yes = true;
     if (!QuestionAnswers.empty()) {
@@ -168,7 +178,7 @@ struct TWindowFixture {
   }
 
   QToolButton* Button(const char* name) { return Child<QToolButton>(window, name); }
-  TDropListBox* List() { return Child<TDropListBox>(window, "LogList"); }
+  QListWidget* List() { return Child<QListWidget>(window, "LogList"); }
 
   TSeen Look() {
     TSeen seen;
@@ -204,18 +214,22 @@ struct TWindowFixture {
   }
 };
 
-// Offers local files to the list as a drag would; returns whether the list took the drag.
-bool Drop(TDropListBox* list, const QList<QUrl>& urls, const QString& text = QString()) {
+// Offers local files to a widget as a drag would; returns whether it took the drag.
+bool DropOn(QWidget* target, const QList<QUrl>& urls, const QString& text = QString()) {
   QMimeData data;
   if (!urls.isEmpty()) data.setUrls(urls);
   if (!text.isEmpty()) data.setText(text);
-  const QPoint at = list->viewport()->rect().center();
+  const QPoint at = target->rect().center();
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &enter);
+  QCoreApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) return false;
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &drop);
+  QCoreApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+bool Drop(QListWidget* list, const QList<QUrl>& urls, const QString& text = QString()) {
+  return DropOn(list->viewport(), urls, text);
 }
 
 QList<QUrl> Urls(const QStringList& paths) {
@@ -304,14 +318,14 @@ class TMainWindowTest : public QObject {
       QVERIFY2(button->x() > left, b.name);
       left = button->x();
       QVERIFY(button->autoRaise());
-      QVERIFY(button->text().isEmpty() && button->toolTip().isEmpty());
+      QVERIFY(button->text().isEmpty());  // a picture and a tooltip, no caption
       QVERIFY(!button->icon().isNull());
       QCOMPARE(button->iconSize(), QSize(16, 16));
       QVERIFY(button->geometry().bottom() < 26);
       QCOMPARE(button->isEnabled(), b.enabled);
     }
 
-    TDropListBox* list = f.List();
+    QListWidget* list = f.List();
     QCOMPARE(list->count(), 0);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(!list->isSortingEnabled());
@@ -360,7 +374,7 @@ class TMainWindowTest : public QObject {
 
   void listButtonsAndSelectionFollowTheModels() {
     TWindowFixture f;
-    TDropListBox* list = f.List();
+    QListWidget* list = f.List();
     f.Add({"/g/a.dat", "/g/b.dat", "/g/c.dat", "/g/d.dat"}, kSelectLogFilters[0]);
     QCOMPARE(Items(list), (QStringList{"/g/a.dat", "/g/b.dat", "/g/c.dat", "/g/d.dat"}));
     QVERIFY(f.ListCommandsEnabled());
@@ -394,7 +408,9 @@ class TMainWindowTest : public QObject {
 
   void deleteKeyRemovesTheSelectedItems() {
     TWindowFixture f;
-    TDropListBox* list = f.List();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QListWidget* list = f.List();
     f.Add({"/g/1.dat", "/g/2.dat", "/g/3.dat", "/g/4.dat"}, kSelectLogFilters[0]);
     list->item(1)->setSelected(true);
     list->item(2)->setSelected(true);
@@ -633,7 +649,7 @@ class TMainWindowTest : public QObject {
 
   void droppedFilesAreAddedByTheirKind() {
     TWindowFixture f;
-    TDropListBox* list = f.List();
+    QListWidget* list = f.List();
     QVERIFY(Drop(list, Urls({"/g/a.dat", "/g/B.DAT"})));
     QCOMPARE(Items(list), (QStringList{"/g/a.dat", "/g/B.DAT"}));
     QCOMPARE(f.window.Form().CurrentFormat, kFormatPackage);
@@ -654,6 +670,132 @@ class TMainWindowTest : public QObject {
     QVERIFY(!Drop(list, {QUrl("https://example.org/a.dat")}));
     QVERIFY(!Drop(list, {}, "just some text"));
     QCOMPARE(Items(list), (QStringList{"/g/menus.trc"}));
+  }
+
+  // A drop anywhere on the window adds the files as a drop on the list does; the results pane
+  // never pastes them as text, but still takes a drag of text.
+  void filesDroppedAnywhereOnTheWindowAreAdded() {
+    TWindowFixture f;
+    auto* results = Child<QTextEdit>(f.window, "Results");
+    results->setPlainText(QStringLiteral("notes"));
+    QVERIFY(DropOn(results->viewport(), Urls({"/g/a.dat"})));
+    QCOMPARE(Items(f.List()), (QStringList{"/g/a.dat"}));
+    QCOMPARE(results->toPlainText(), QStringLiteral("notes"));
+
+    QVERIFY(DropOn(Child<QGroupBox>(f.window, "GroupBox1"), Urls({"/g/b.dat"})) ||
+            DropOn(&f.window, Urls({"/g/b.dat"})));
+    QCOMPARE(Items(f.List()), (QStringList{"/g/a.dat", "/g/b.dat"}));
+    QVERIFY(f.window.acceptDrops());
+
+    // Text dragged within the pane is the pane's own business.
+    QVERIFY(DropOn(results->viewport(), {}, QStringLiteral(" more")));
+    QVERIFY(results->toPlainText().contains(QStringLiteral("more")));
+    QCOMPARE(Items(f.List()), (QStringList{"/g/a.dat", "/g/b.dat"}));
+  }
+
+  // Each tool button names its command in a tooltip and keeps its picture without a caption;
+  // the keys run the commands as clicks would, Escape stops a run.
+  void toolButtonsHaveTooltipsAndTheCommandsHaveKeys() {
+    TWindowFixture f;
+    const struct {
+      const char* button;
+      const char* tip;
+    } tips[] = {{"BAddLog", "Add files..."}, {"BSaveList", "Save list..."}, {"BRemLog", "Remove"},
+                {"BClearAll", "Clear all"},  {"BProcess", "Process..."},    {"BExit", "Exit"}};
+    for (const auto& t : tips) {
+      QCOMPARE(f.Button(t.button)->toolTip(), QString::fromLatin1(t.tip));
+      QVERIFY(f.Button(t.button)->text().isEmpty() ||
+              f.Button(t.button)->toolButtonStyle() == Qt::ToolButtonIconOnly);
+      QVERIFY(!f.Button(t.button)->icon().isNull());
+    }
+
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    int addDialogs = 0;
+    f.toolkit.FileAnswer = [&](QFileDialog&, QStringList& chosen, QString& shown) {
+      ++addDialogs;
+      chosen = QStringList{"/g/a.dat", "/g/b.dat"};
+      shown = kSelectLogFilters[0];
+      return true;
+    };
+    QTest::keyClick(&f.window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(addDialogs, 1);
+    QCOMPARE(Items(f.List()), (QStringList{"/g/a.dat", "/g/b.dat"}));
+    f.toolkit.FileAnswer = nullptr;
+
+    // Process by Ctrl+R and by F5; Escape during the run stops it after the file in hand.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_R, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
+      f.handlers.Handled.clear();
+      f.toolkit.FolderAnswers = {scratch_->path()};
+      f.handlers.During = [&](const std::string&) {
+        QTest::keyClick(&f.window, Qt::Key_Escape);
+        f.toolkit.ProcessMessages();
+      };
+      QTest::keyClick(&f.window, key, modifiers);
+      QCOMPARE(f.handlers.Handled, std::vector<std::string>{"/g/a.dat"});
+      QCOMPARE(f.toolkit.Boxes.back().Text, QString::fromLatin1(TMainForm::kStoppedText));
+    }
+    f.handlers.During = nullptr;
+
+    // Save list by Ctrl+S; Clear all by Ctrl+Shift+Delete; a disabled command's key does
+    // nothing.
+    const QString target = Scratch("keys.lst");
+    f.toolkit.FileAnswer =
+        SaveAnswer("Select file...", {"Project list files (*.lst)"}, "lst", target);
+    QTest::keyClick(&f.window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadAll(target), QByteArray("/g/a.dat\r\n/g/b.dat\r\n"));
+    QTest::keyClick(&f.window, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.List()->count(), 0);
+    f.toolkit.FileAnswer = [&](QFileDialog&, QStringList&, QString&) {
+      QTest::qFail("a disabled Save list opened its dialog", __FILE__, __LINE__);
+      return false;
+    };
+    QTest::keyClick(&f.window, Qt::Key_S, Qt::ControlModifier);
+    f.toolkit.FileAnswer = nullptr;
+
+    // Delete in the results pane deletes text, not list items.
+    f.Add({"/g/a.dat"}, kSelectLogFilters[0]);
+    auto* results = Child<QTextEdit>(f.window, "Results");
+    results->setFocus();
+    results->setPlainText(QStringLiteral("xy"));
+    results->moveCursor(QTextCursor::Start);
+    f.List()->item(0)->setSelected(true);
+    QTest::keyClick(results, Qt::Key_Delete);
+    QCOMPARE(results->toPlainText(), QStringLiteral("y"));
+    QCOMPARE(f.List()->count(), 1);
+
+    // Ctrl+Q closes the window.
+    QTest::keyClick(&f.window, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!f.window.isVisible());
+  }
+
+  // A long path shows its end in the list, and the whole path in the item's tooltip; the tool
+  // bar says what the list holds.
+  void longPathsShowTheirFileNameAndTheListSaysWhatItHolds() {
+    TWindowFixture f;
+    const QString deep = QStringLiteral("/") +
+                         QString(QStringLiteral("very-long-folder/")).repeated(20) +
+                         QStringLiteral("menu.dat");
+    f.Add({deep, "/g/b.dat"}, kSelectLogFilters[0]);
+    QCOMPARE(f.List()->textElideMode(), Qt::ElideLeft);
+    QCOMPARE(f.List()->item(0)->toolTip(), deep);
+    QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("2 packages"));
+    f.Add({"/t/menus.trc"}, kSelectLogFilters[1]);
+    QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("1 block description"));
+  }
+
+  // Boxes are wide enough for their titles; the error display is titled as the window is.
+  void messageBoxesShowTheirWholeTitle() {
+    TWindowFixture f;
+    f.Add({"/g/a.dat"}, kSelectLogFilters[0]);
+    f.toolkit.FolderAnswers = {scratch_->path()};
+    f.toolkit.ShowBoxes = true;
+    QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
+    QCOMPARE(f.toolkit.Boxes.back().Title, QStringLiteral("Process status:"));
+    QVERIFY2(f.toolkit.Boxes.back().Width >= f.toolkit.Boxes.back().TitleWidth,
+             qPrintable(QString::number(f.toolkit.Boxes.back().Width)));
+    QVERIFY(f.toolkit.Boxes.back().TitleWidth > TQtToolkit::kTitleBarRoom);
   }
 
   void dropsAreRefusedDuringARun() {

@@ -4,15 +4,27 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace skerrow {
 namespace {
 
-TEST(NumberText, HexNeedsALowerCaseZeroXPrefix) {
+// What a case expects: no number, a value, or a number too large for 32 bits.
+constexpr int64_t kNone = INT64_MIN;
+constexpr int64_t kTooLarge = INT64_MAX;
+
+template <typename T>
+TParsedNumber<T> Expected(int64_t value) {
+  if (value == kNone) return {};
+  if (value == kTooLarge) return {true, false, 0};
+  return {true, true, static_cast<T>(value)};
+}
+
+TEST(NumberText, HexNeedsALowerCaseZeroXPrefixAndFitsIn32Bits) {
   struct Case {
     const char* text;
-    std::optional<uint32_t> value;
+    int64_t value;
   } cases[] = {
       {"0x1F", 0x1F},
       {"0x1f00", 0x1F00},
@@ -20,24 +32,29 @@ TEST(NumberText, HexNeedsALowerCaseZeroXPrefix) {
       {"0x10 rest", 0x10},
       {"0x7g", 7},
       {"0x0", 0},
-      {"0X1F", std::nullopt},
-      {"1F", std::nullopt},
-      {" 0x1F", std::nullopt},
-      {"0x", std::nullopt},
-      {"", std::nullopt},
-      {"0xg", std::nullopt},
-      {"0x123456789", 0x23456789},
+      {"0X1F", kNone},
+      {"1F", kNone},
+      {" 0x1F", kNone},
+      {"0x", kNone},
+      {"", kNone},
+      {"0xg", kNone},
+      {"0xFFFFFFFF", 0xFFFFFFFF},
+      {"0x0000000000000010", 0x10},  // leading zeros are no excess
+      {"0x100000000", kTooLarge},
+      {"0x100000010", kTooLarge},  // never wrapped to 0x10
+      {"0x123456789", kTooLarge},
+      {"0xFFFFFFFFFFFFFFFFFFFF1", kTooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseHex0x(c.text), c.value);
+    EXPECT_EQ(ParseHex0x(c.text), Expected<uint32_t>(c.value));
   }
 }
 
-TEST(NumberText, DecimalTakesBlanksSignAndDigits) {
+TEST(NumberText, DecimalTakesBlanksSignAndDigitsAndFitsInSigned32Bits) {
   struct Case {
     const char* text;
-    std::optional<int32_t> value;
+    int64_t value;
   } cases[] = {
       {"1", 1},
       {"  2", 2},
@@ -45,17 +62,21 @@ TEST(NumberText, DecimalTakesBlanksSignAndDigits) {
       {"+4", 4},
       {"7x", 7},
       {"12 34", 12},
-      {"", std::nullopt},
-      {"x1", std::nullopt},
-      {"-", std::nullopt},
-      {" ", std::nullopt},
+      {"", kNone},
+      {"x1", kNone},
+      {"-", kNone},
+      {" ", kNone},
       {"2147483647", 2147483647},
       {"-2147483648", std::numeric_limits<int32_t>::min()},
-      {"4294967297", 1},
+      {"000000000000000000002", 2},
+      {"2147483648", kTooLarge},
+      {"-2147483649", kTooLarge},
+      {"4294967297", kTooLarge},  // never wrapped to 1
+      {"99999999999999999999999", kTooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseDecimal(c.text), c.value);
+    EXPECT_EQ(ParseDecimal(c.text), Expected<int32_t>(c.value));
   }
 }
 

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/error.h"
 #include "support/own_error_text.h"
@@ -29,14 +34,35 @@ inline std::string OutcomeOf(const std::function<void()>& action) {
   }
 }
 
-// Ends the whole test program (SIGALRM) when the scope is not left within the given time: a
-// hang fails the run instead of stalling it.
+// Ends the whole test program when the scope is not left within the given time: a hang fails
+// the run instead of stalling it. A watching thread, so it works on every platform.
 class HangGuard {
  public:
-  explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
-  ~HangGuard() { ::alarm(0); }
+  explicit HangGuard(unsigned seconds)
+      : watch_([this, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!left_changed_.wait_for(lock, std::chrono::seconds(seconds),
+                                      [this] { return left_; })) {
+            std::fprintf(stderr, "HangGuard: still running after %u s\n", seconds);
+            std::_Exit(124);
+          }
+        }) {}
+  ~HangGuard() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      left_ = true;
+    }
+    left_changed_.notify_one();
+    watch_.join();
+  }
   HangGuard(const HangGuard&) = delete;
   HangGuard& operator=(const HangGuard&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable left_changed_;
+  bool left_ = false;
+  std::thread watch_;  // last: it starts once the members it uses are there
 };
 
 }  // namespace skerrow::testing

@@ -1,16 +1,19 @@
 // Outputs the system may not write: a read-only output folder, a read-only executable, an
 // executable that is running, and a disk that fills up. Each ends with the system's own error
 // and leaves every file that stood before as it was.
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "formats/format_handlers.h"
@@ -35,6 +38,16 @@ using testing::TempDir;
 using testing::TRecordingHost;
 using testing::WriteFile;
 
+// Why the tests of permissions skip where they cannot run.
+constexpr const char* kNoOtherUser =
+    "needs POSIX permission bits and a user they refuse (root can run as nobody; Windows has "
+    "neither)";
+
+#ifdef _WIN32
+std::optional<std::string> OutcomeAsUser(const std::function<void()>&) {
+  return std::nullopt;
+}
+#else
 constexpr uid_t kNobody = 65534;
 
 // Runs action in a child process, as user nobody when this process is root (for whom no mode
@@ -70,6 +83,7 @@ std::optional<std::string> OutcomeAsUser(const std::function<void()>& action) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 3) return std::nullopt;
   return text;
 }
+#endif
 
 class RefusedOutput : public ::testing::Test {
  protected:
@@ -122,7 +136,7 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
   std::filesystem::permissions(out_, std::filesystem::perms(0555));
 
   const auto extracted = OutcomeAsUser([&] { ExtractPackage(state_, package); });
-  if (!extracted) GTEST_SKIP() << "cannot run as another user";
+  if (!extracted) GTEST_SKIP() << kNoOtherUser;
   EXPECT_EQ(*extracted, "Cannot create file " + out_ + "/tga/00000000.tga");
 
   const auto rebuilt = OutcomeAsUser([&] {
@@ -135,11 +149,7 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
   std::filesystem::permissions(out_, std::filesystem::perms(0755));
   EXPECT_EQ(ReadFile(package), bytes);
   EXPECT_EQ(ReadFile(out_ + "/p.dat"), "an earlier package");
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(out_)) {
-    names.push_back(item.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"p.dat"});
+  EXPECT_EQ(testing::NamesIn(out_), std::set<std::string>{"p.dat"});
 }
 
 TEST_F(RefusedOutput, ReadOnlyExecutableIsNotOpened) {
@@ -153,12 +163,15 @@ TEST_F(RefusedOutput, ReadOnlyExecutableIsNotOpened) {
     state_.CurrentSource = description;
     InsertExeText(state_, dir_.File("out/menu.trc"), 0);
   });
-  if (!outcome) GTEST_SKIP() << "cannot run as another user";
+  if (!outcome) GTEST_SKIP() << kNoOtherUser;
   EXPECT_EQ(*outcome, "Cannot open file " + exe);
   EXPECT_EQ(ReadFile(exe), bytes);
 }
 
 TEST_F(RefusedOutput, RunningExecutableIsNotOpened) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs a copy of /bin/sleep, which only Linux has";
+#else
   // Linux refuses to open a running program's file for writing (ETXTBSY), root included.
   const std::string exe = dir_.File("game.exe");
   std::filesystem::copy_file("/bin/sleep", exe);
@@ -183,9 +196,13 @@ TEST_F(RefusedOutput, RunningExecutableIsNotOpened) {
   ASSERT_TRUE(running);
   EXPECT_EQ(outcome, "Cannot open file " + exe);
   EXPECT_EQ(ReadFile(exe), bytes);
+#endif
 }
 
 TEST_F(RefusedOutput, FullDiskDuringTextExtractionKeepsTheEarlierTextFiles) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   const std::string exe = dir_.File("game.exe");
   WriteFile(exe, ExeBuilder(0x4000).Data());
   SectionFileWriter description;
@@ -207,16 +224,27 @@ TEST_F(RefusedOutput, FullDiskDuringTextExtractionKeepsTheEarlierTextFiles) {
 }
 
 TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
+  if (!testing::FileSizeLimit::Available()) {
+    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
+  }
   // The result log, and a section file written back with CR LF in place of its LF.
   const std::string log = out_ + "/result.log";
   const std::string section = dir_.File("menu.trc");
   const std::string long_line(8000, 'x');
-  for (const auto& [path, save] : std::vector<std::pair<std::string, std::function<void()>>>{
-           {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }},
-           {section, [&] {
-              state_.Sections.OpenSectionFile(SystemFileSystem(), section);
-              state_.Sections.CloseSectionFile();
-            }}}) {
+  const struct {
+    std::string path;
+    std::function<void()> save;
+    std::set<std::string> folder;  // exactly what the file's folder holds afterwards
+  } cases[] = {
+      {log, [&] { TStringList({long_line}).SaveToFile(SystemFileSystem(), log); }, {"result.log"}},
+      {section,
+       [&] {
+         state_.Sections.OpenSectionFile(SystemFileSystem(), section);
+         state_.Sections.CloseSectionFile();
+       },
+       {"menu.trc", "out"}},
+  };
+  for (const auto& [path, save, folder] : cases) {
     SCOPED_TRACE(path);
     const std::string earlier = "[Init]\n" + long_line + "\n";
     WriteFile(path, earlier);
@@ -225,7 +253,7 @@ TEST_F(RefusedOutput, FullDiskNeverCutsAFileThatIsReplacedWhole) {
       EXPECT_EQ(OutcomeOf(save), "Stream write error");
     }
     EXPECT_EQ(ReadFile(path), earlier);
-    EXPECT_FALSE(testing::Exists(path + ".skerrow-new"));
+    EXPECT_EQ(testing::NamesIn(std::filesystem::path(path).parent_path()), folder);
   }
 }
 

@@ -1,32 +1,25 @@
 // Makes the disk look full: while it lives, no file of this process can grow past the given
-// size (writes beyond it fail with EFBIG instead of raising SIGXFSZ).
+// size (writes beyond it fail with EFBIG instead of raising SIGXFSZ). Only POSIX systems can
+// do this; elsewhere Available() is false and the limit does nothing.
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include <cstdint>
 
 namespace skerrow::testing {
 
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
+  static bool Available();
+
+  explicit FileSizeLimit(uint64_t bytes);
+  ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  rlimit saved_;
-  void (*previous_handler_)(int);
+  uint64_t saved_current_ = 0;
+  uint64_t saved_maximum_ = 0;
+  void (*previous_handler_)(int) = nullptr;
 };
 
 }  // namespace skerrow::testing

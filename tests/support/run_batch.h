@@ -12,7 +12,12 @@ struct TBatchResult {
   std::string Err;
 };
 
-// Runs skerrow-batch with args in the folder cwd (the current one when empty).
+// Runs program with args in the folder cwd (the current one when empty), stdin empty, and
+// collects what it wrote.
+TBatchResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& cwd = "");
+
+// Runs skerrow-batch so.
 TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd = "");
 
 }  // namespace skerrow::testing

@@ -56,4 +56,12 @@ void MakeDirs(const std::string& path) {
   fs::create_directories(path);
 }
 
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    names.insert(item.path().filename().string());
+  }
+  return names;
+}
+
 }  // namespace skerrow::testing

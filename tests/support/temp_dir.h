@@ -2,6 +2,7 @@
 // helpers to put bytes into files and take them out again.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace skerrow::testing {
@@ -35,6 +36,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);
 void MakeDirs(const std::string& path);
+// The names of everything in folder (not below it).
+std::set<std::string> NamesIn(const std::string& folder);
 // How many files this process holds open: a leak check around an operation. (On Windows, the
 // count of every handle the process holds, which serves a before-and-after comparison alike.)
 int OpenFileCount();

@@ -20,6 +20,7 @@
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
+#include "win32/shortcuts.h"
 #include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 
@@ -332,6 +333,9 @@ TEST_F(WindowTest, EnabledStatesMirrorTheForm) {
   Drop(MakePackages({"a.dat", "b.dat"}));
   EXPECT_EQ(ListItems().size(), 2u);
   expect_states(true);
+  // The tool bar says what the list holds.
+  EXPECT_FALSE(Form().ListKindText().empty());
+  EXPECT_EQ(Text(Window().ListKindLabel()), W(Form().ListKindText()));
 
   ClickTool(TWin32Window::kIdClearAll);
   EXPECT_TRUE(ListItems().empty());
@@ -421,6 +425,29 @@ TEST_F(WindowTest, KeysRunTheirCommands) {
     PressKey(list, 'Q');
   }
   EXPECT_TRUE(Window().Destroyed());
+}
+
+TEST(ShortcutsTest, KeysAreReadFromTheirPortableForm) {
+  struct TCase {
+    const char* Key;
+    BYTE Flags;
+    WORD Code;
+  };
+  const TCase known[] = {
+      {"Ctrl+O", FCONTROL, 'O'}, {"Ctrl+Shift+Delete", FCONTROL | FSHIFT, VK_DELETE},
+      {"F5", 0, VK_F5},          {"Escape", 0, VK_ESCAPE},
+      {"Delete", 0, VK_DELETE},
+  };
+  for (const auto& c : known) {
+    const auto accel = AcceleratorOf(c.Key, 7);
+    ASSERT_TRUE(accel.has_value()) << c.Key;
+    EXPECT_EQ(accel->fVirt, FVIRTKEY | c.Flags) << c.Key;
+    EXPECT_EQ(accel->key, c.Code) << c.Key;
+    EXPECT_EQ(accel->cmd, 7) << c.Key;
+  }
+  for (const char* unknown : {"Hyper+X", "Ctrl+", "PageUp", "F0", ""}) {
+    EXPECT_FALSE(AcceleratorOf(unknown, 7).has_value()) << unknown;
+  }
 }
 
 TEST_F(WindowTest, EscapeDuringARunStopsItAfterTheFileInHand) {

@@ -5,14 +5,22 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/pending_registry.h"
+
 namespace skerrow {
 
 namespace {
 
 std::atomic<int> g_interrupts{0};
 
-void OnInterrupt(int) {
-  if (g_interrupts.fetch_add(1) >= 1) ::_exit(130);
+// The first Ctrl-C asks to stop; the second ends the program, as SIGTERM and SIGHUP do, without
+// leaving a pending file behind (exit status 128 + the signal).
+void OnInterrupt(int signal) {
+  if (g_interrupts.fetch_add(1) >= 1) EndBySignal(signal);
+}
+
+void OnEndingSignal(int signal) {
+  EndBySignal(signal);
 }
 
 }  // namespace
@@ -23,6 +31,8 @@ void InstallInterruptHandler() {
   action.sa_flags = SA_RESTART;  // a read or open in progress goes on; the run stops after it
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnEndingSignal;
+  for (const int signal : {SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 int ConsoleInterrupts() {

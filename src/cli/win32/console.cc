@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/pending_registry.h"
+
 namespace skerrow {
 
 namespace {
@@ -22,7 +24,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return TRUE;  // the run stops after the file in hand
   }
   // A second interrupt, or the console closing, the user logging off, the system shutting
-  // down: the program ends now (the system would end it anyway once this returns).
+  // down: the program ends now (the system would end it anyway once this returns), leaving no
+  // pending file behind.
+  RemoveRegisteredPaths();
   ::TerminateProcess(::GetCurrentProcess(), kInterruptedExit);
   return TRUE;
 }

@@ -127,7 +127,7 @@ TWin32FileStream::TWin32FileStream(const std::string& path, HANDLE handle, int64
       index_((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) {}
 
 TWin32FileStream::~TWin32FileStream() {
-  ::CloseHandle(handle_);
+  if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
 }
 
 size_t TWin32FileStream::Read(void* buffer, size_t count) {
@@ -178,6 +178,13 @@ void TWin32FileStream::Truncate(int64_t size) {
 
 void TWin32FileStream::Sync() {
   if (!::FlushFileBuffers(handle_)) ThrowWriteError();
+}
+
+void TWin32FileStream::Close() {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  const bool closed = ::CloseHandle(handle_) != 0;
+  handle_ = INVALID_HANDLE_VALUE;
+  if (!closed) ThrowWriteError();
 }
 
 bool TWin32FileStream::SameFileAs(const TFileStream& other) const {

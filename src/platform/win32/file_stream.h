@@ -26,6 +26,7 @@ class TWin32FileStream : public TFileStream {
   int64_t Size() const override;
   void Truncate(int64_t size) override;
   void Sync() override;
+  void Close() override;
   bool SameFileAs(const TFileStream& other) const override;
 
  private:

@@ -55,6 +55,19 @@ class TWin32FileSystem : public TFileSystem {
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
   }
 
+  // A symbolic link or a junction: a reparse point of either kind, to anything or nothing.
+  bool IsLink(const std::string& path) override {
+    std::wstring wide;
+    if (path.empty() || !WidenText(path, wide)) return false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(wide.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+            found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+  }
+
   bool SameFile(const std::string& a, const std::string& b) override {
     BY_HANDLE_FILE_INFORMATION first, second;
     return IdentityOf(a, first) && IdentityOf(b, second) &&

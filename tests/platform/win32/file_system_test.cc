@@ -125,6 +125,20 @@ TEST(Win32FileSystem, ReadWriteHoldsTheFileWithNoSharing) {
   EXPECT_EQ(std::string(bytes, 4), "DAta");
 }
 
+TEST(Win32FileSystem, CloseReleasesTheFileAtOnce) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  auto held = files.Open(dir.File("f"), Mode::kCreate);
+  held->WriteBuffer("abc", 3);
+  held->Close();
+  held->Close();  // once closed, closing again does nothing
+  EXPECT_EQ(files.Open(dir.File("f"), Mode::kReadWrite)->Size(), 3);
+  EXPECT_TRUE(files.Replace(dir.File("f"), dir.File("g")));
+  EXPECT_FALSE(files.IsLink(dir.File("g")));
+  EXPECT_FALSE(files.IsLink(dir.path()));
+  EXPECT_FALSE(files.IsLink(dir.File("missing")));
+}
+
 TEST(Win32FileSystem, ReadsStopAtTheEndAndExactReadsFail) {
   Scratch dir;
   dir.Write("short", "abc");

@@ -14,7 +14,8 @@
 
 namespace skerrow::testing {
 
-TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd) {
+TBatchResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& cwd) {
   TempDir capture;
   const std::string out = capture.File("out"), err = capture.File("err");
   const pid_t pid = ::fork();
@@ -29,12 +30,12 @@ TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& c
     ::dup2(e, 2);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
     std::vector<char*> argv;
-    std::string program = SKERROW_BATCH_PATH;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    ::execv(name.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -44,6 +45,10 @@ TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& c
   result.Out = ReadFile(out);
   result.Err = ReadFile(err);
   return result;
+}
+
+TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd) {
+  return RunProgram(SKERROW_BATCH_PATH, args, cwd);
 }
 
 }  // namespace skerrow::testing

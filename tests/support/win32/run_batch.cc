@@ -48,10 +48,11 @@ HANDLE Inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
-TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd) {
+TBatchResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& cwd) {
   TempDir capture;
   const std::string out = capture.File("out"), err = capture.File("err");
-  std::wstring command = Quoted(Wide(SKERROW_BATCH_PATH));
+  std::wstring command = Quoted(Wide(program));
   for (const auto& arg : args) command += L" " + Quoted(Wide(arg));
 
   HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
@@ -71,7 +72,7 @@ TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& c
   ::CloseHandle(in);
   ::CloseHandle(o);
   ::CloseHandle(e);
-  if (!started) throw std::runtime_error("cannot start " + std::string(SKERROW_BATCH_PATH));
+  if (!started) throw std::runtime_error("cannot start " + program);
   ::WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
   ::GetExitCodeProcess(child.hProcess, &code);
@@ -83,6 +84,10 @@ TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& c
   result.Out = ReadFile(out);
   result.Err = ReadFile(err);
   return result;
+}
+
+TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd) {
+  return RunProgram(SKERROW_BATCH_PATH, args, cwd);
 }
 
 }  // namespace skerrow::testing

@@ -1,0 +1,30 @@
+// The file that package extraction gives an entry: in the type folder of its extension, named
+// by the entry index as eight upper-case hexadecimal digits and the extension; when a package
+// extracted earlier in the same run took that path, by the digits, "_" + n and the extension.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "platform/file_system.h"
+
+namespace skerrow {
+
+// The extension of a stored name as entry files take it: from the last "." that no "\", "/"
+// or ":" follows, dot included. An extension holding a CR or an LF byte is no extension (the
+// entry file lands in the output folder itself): a result log names every entry file on a
+// line of its own and cannot carry a line break.
+std::string EntryExtension(const std::string& storedName);
+
+// The type folder for ext (an EntryExtension) below outputDir: outputDir joined with ext
+// without its dot, which for no extension gives outputDir with a separator after it.
+std::string EntryTypeFolder(const std::string& outputDir, const std::string& ext);
+
+// The path in folder (an EntryTypeFolder) for entry index with extension ext that no entry
+// file written earlier in the run has (written holds their PathKey in files): <digits><ext> when
+// free, else <digits>_<n><ext> with the smallest free n from 2 on.
+std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
+                               const std::string& folder, uint32_t index, const std::string& ext);
+
+}  // namespace skerrow

@@ -1,0 +1,11 @@
+#include <unistd.h>
+
+#include "platform/pending_registry.h"
+
+namespace skerrow {
+
+void RemovePathNow(const char* path) {
+  ::unlink(path);
+}
+
+}  // namespace skerrow

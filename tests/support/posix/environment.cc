@@ -1,0 +1,17 @@
+#include <cstdlib>
+
+#include "support/environment.h"
+
+namespace skerrow::testing {
+
+const char* const kHomeVariable = "HOME";
+
+void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+}
+
+}  // namespace skerrow::testing
