@@ -5,6 +5,7 @@
 #include <bit>
 #include <vector>
 
+#include "formats/glyph_record.h"
 #include "platform/error.h"
 #include "support/memory_dir.h"
 #include "support/section_file_writer.h"

@@ -7,6 +7,7 @@
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "support/exe_builder.h"

@@ -6,6 +6,7 @@
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"

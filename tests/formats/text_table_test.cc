@@ -3,6 +3,7 @@
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/paths.h"
 #include "support/error_of.h"
 #include "support/exe_builder.h"
