@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "formats/block_description.h"
+#include "formats/glyph_record.h"
 #include "formats/table_from_binary.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 
 namespace {

@@ -4,7 +4,8 @@
 //
 // Checks: only the system's own errors; nothing outside out/ created or changed (the packages
 // stay byte for byte); every entry file the result list names lies inside out/ and holds the
-// entry's data; a package extracted whole lists exactly its entries.
+// entry's data; a package extracted whole lists exactly its entries; no file stays open. The
+// failure switches may end an extraction early, never break the rest.
 #include <cstdint>
 #include <set>
 
@@ -22,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> packages;
   for (size_t i = 0; i < parts.size(); ++i) {
     packages.push_back(scratch.In(i == 0 ? "a.dat" : "b.dat"));
-    WriteFile(packages.back(), parts[i]);
+    scratch.WriteFile(packages.back(), parts[i]);
   }
-  const TTree before = Snapshot(scratch.Root());
+  scratch.ArmFaults();
+  const TTree before = scratch.Snapshot();
 
   testing::THostedState run(scratch.Out());
   TProcessState& state = run.State;
+  state.Files = &scratch.Files();
   std::set<std::string> written;
   for (size_t i = 0; i < packages.size(); ++i) {
     const int first = state.ResultList.Count();
@@ -50,12 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t e = 0; e < entries.size(); ++e) {
       const std::string& path = state.ResultList.At(first + static_cast<long long>(e));
       if (!written.insert(path).second) Fail("one entry file written twice in a run: " + path);
-      if (ReadFile(path) != entries[e].Data) Fail("entry file does not hold its data: " + path);
+      if (scratch.ReadFile(path) != entries[e].Data)
+        Fail("entry file does not hold its data: " + path);
     }
   }
   for (const std::string& path : state.ResultList.Lines()) {
-    if (!IsInside(path, scratch.Out())) Fail("entry file outside the output folder: " + path);
+    if (!scratch.IsInside(path, scratch.Out()))
+      Fail("entry file outside the output folder: " + path);
   }
-  CheckOutsideOutput(before, Snapshot(scratch.Root()));
+  CheckOutsideOutput(before, scratch.Snapshot());
+  CheckNothingOpen(scratch);
   return 0;
 }

@@ -1,12 +1,9 @@
 #include "fuzz_support.h"
 
-#include <unistd.h>
-
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/error.h"
@@ -14,106 +11,112 @@
 
 namespace skerrow::fuzz {
 
-namespace fs = std::filesystem;
-
-std::vector<std::string> SplitParts(const uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+std::vector<std::string> SplitParts(std::string_view bytes) {
   std::vector<std::string> parts;
-  size_t start = 0;
   for (;;) {
-    const size_t cut = bytes.find(kPartSeparator, start);
+    const size_t cut = bytes.find(kPartSeparator);
     if (cut == std::string_view::npos) break;
-    parts.emplace_back(bytes.substr(start, cut - start));
-    start = cut + kPartSeparator.size();
+    parts.emplace_back(bytes.substr(0, cut));
+    bytes.remove_prefix(cut + kPartSeparator.size());
   }
-  parts.emplace_back(bytes.substr(start));
+  parts.emplace_back(bytes);
   return parts;
 }
 
-std::string JoinParts(const std::vector<std::string>& parts) {
+std::string JoinParts(const std::vector<std::string>& parts, const std::string& faults) {
   std::string joined;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) joined += kPartSeparator;
     joined += parts[i];
   }
+  if (!faults.empty()) joined += std::string(kFaultSeparator) + faults;
   return joined;
-}
-
-TScratch::TScratch() {
-  std::string pattern = (fs::temp_directory_path() / "skerrow-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make the scratch folder");
-  root_ = pattern;
-  // Leave no scratch tree behind when the fuzzer ends normally.
-  static std::string at_exit_root;
-  at_exit_root = root_;
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(at_exit_root, ignored);
-  });
-}
-
-void TScratch::Reset() {
-  if (::chdir(root_.c_str()) != 0) Fail("cannot enter the scratch folder");
-  for (const char* name : {"in", "out"}) {
-    std::error_code error;
-    fs::remove_all(root_ + "/" + name, error);
-    // A handler might have made a folder unwritable; make it writable and try again.
-    if (error) {
-      fs::permissions(root_ + "/" + name, fs::perms::owner_all, fs::perm_options::add, error);
-      fs::remove_all(root_ + "/" + name, error);
-    }
-    fs::create_directory(root_ + "/" + name);
-  }
-  // Anything else a faulty handler left at the root goes too.
-  for (const auto& item : fs::directory_iterator(root_)) {
-    const std::string name = item.path().filename().string();
-    if (name != "in" && name != "out") fs::remove_all(item.path());
-  }
-  if (::chdir(Out().c_str()) != 0) Fail("cannot enter the output folder");
 }
 
 std::vector<std::string> TScratch::Start(const uint8_t* data, size_t size, size_t fewest,
                                          size_t most) {
-  Reset();
-  std::vector<std::string> parts = SplitParts(data, size);
+  files_ = std::make_unique<TMemoryFileSystem>();
+  files_->AddFolder(In(""));
+  files_->AddFolder(Out());
+  files_->SetWorkingFolder(Out());
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const size_t cut = bytes.find(kFaultSeparator);
+  faults_.clear();
+  if (cut != std::string_view::npos) {
+    faults_ = bytes.substr(cut + kFaultSeparator.size());
+    bytes = bytes.substr(0, cut);
+  }
+  std::vector<std::string> parts = SplitParts(bytes);
   if (parts.size() > most) parts.resize(most);
   if (parts.size() < fewest) parts.resize(fewest);
   return parts;
 }
 
+namespace {
+
+// The numbers of a fault line after its word; missing or malformed ones read as 0.
+uint64_t Number(std::istringstream& line) {
+  std::string word;
+  line >> word;
+  uint64_t value = 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
+  return value;
+}
+
+}  // namespace
+
+void TScratch::ArmFaults() {
+  if (faults_.empty()) return;
+  const std::vector<std::string> inputs = files_->FolderEntries(In(""));
+  const auto input = [&](uint64_t k) {
+    return inputs.empty() ? In("none") : In(inputs[k % inputs.size()]);
+  };
+  std::istringstream text(faults_);
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "space") {
+      files_->LimitSpace(Number(words));
+    } else if (word == "read") {
+      const std::string path = input(Number(words));
+      files_->FailReadAt(path, static_cast<int64_t>(Number(words) & 0xFFFFFFFF));
+    } else if (word == "sync") {
+      files_->FailSyncs(static_cast<int>(Number(words) % 64));
+    } else if (word == "close") {
+      files_->FailCloses(static_cast<int>(Number(words) % 64));
+    } else if (word == "rename") {
+      files_->FailReplaces(static_cast<int>(Number(words) % 64));
+    } else if (word == "refuse") {
+      files_->SetRefusesChanges(Number(words) % 2 == 0 ? Out() : In(""));
+    } else if (word == "readonly") {
+      files_->SetAccess(input(Number(words)), TMemoryFileSystem::TAccess::kReadOnly);
+    }
+  }
+}
+
+void TScratch::WriteFile(const std::string& path, const std::string& bytes) {
+  files_->AddFile(path, bytes);
+}
+
+std::string TScratch::ReadFile(const std::string& path) {
+  return files_->Contents(path).value_or(std::string());
+}
+
+bool TScratch::IsInside(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  // Lexical only: nothing here asks the real file system.
+  const fs::path p = fs::path(files_->AbsolutePath(path)).lexically_normal();
+  const fs::path f = fs::path(files_->AbsolutePath(folder)).lexically_normal();
+  const fs::path relative = p.lexically_relative(f);
+  if (relative.empty() || relative == ".") return false;
+  return *relative.begin() != "..";
+}
+
 TScratch& Scratch() {
   static TScratch scratch;
   return scratch;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) Fail("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::string();  // a folder reads as nothing
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-TTree Snapshot(const std::string& root) {
-  TTree tree;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    const std::string relative = fs::relative(it->path(), root).string();
-    const fs::file_status status = it->symlink_status();
-    if (fs::is_directory(status)) {
-      tree[relative] = "d";
-    } else if (fs::is_regular_file(status)) {
-      tree[relative] = "f" + ReadFile(it->path().string());
-    } else {
-      tree[relative] = "?";  // nothing the system makes
-    }
-  }
-  return tree;
 }
 
 void Fail(const std::string& what) {
@@ -154,12 +157,8 @@ void CheckOutsideOutput(const TTree& before, const TTree& after,
   }
 }
 
-bool IsInside(const std::string& path, const std::string& folder) {
-  const fs::path p = fs::absolute(path).lexically_normal();
-  const fs::path f = fs::absolute(folder).lexically_normal();
-  const fs::path relative = p.lexically_relative(f);
-  if (relative.empty() || relative == ".") return false;
-  return *relative.begin() != "..";
+void CheckNothingOpen(TScratch& scratch) {
+  if (scratch.Files().OpenStreams() != 0) Fail("a file left open after the operation");
 }
 
 }  // namespace skerrow::fuzz

@@ -1,7 +1,9 @@
 // skerrow-fuzz-seeds DIR: writes the starting corpus of every fuzz target into DIR/<target>/,
 // made with the builders the tests use, in the part layout each target reads.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,15 @@ using namespace skerrow::testing;
 namespace {
 
 void Seed(const std::string& dir, const std::string& target, int n,
-          const std::vector<std::string>& parts) {
+          const std::vector<std::string>& parts, const std::string& faults = "") {
   std::filesystem::create_directories(dir + "/" + target);
-  WriteFile(dir + "/" + target + "/seed" + std::to_string(n), JoinParts(parts));
+  const std::string bytes = JoinParts(parts, faults);
+  std::ofstream file(dir + "/" + target + "/seed" + std::to_string(n), std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) {
+    std::fprintf(stderr, "skerrow-fuzz-seeds: cannot write into %s\n", dir.c_str());
+    std::exit(1);
+  }
 }
 
 // Names that try to leave the output folder, and plain ones.
@@ -67,12 +75,17 @@ int main(int argc, char** argv) {
   Seed(dir, "extract_fuzz", 1, {odd, small});
   Seed(dir, "extract_fuzz", 2, {BuildPackage({})});
   Seed(dir, "extract_fuzz", 3, {BuildPackage({{"big.tga", "x", 0, std::nullopt, 0x7FFFFFFF}})});
+  Seed(dir, "extract_fuzz", 4, {odd, small}, "space 20\n");
+  Seed(dir, "extract_fuzz", 5, {small, odd}, "read 1 60\nrefuse 0\n");
 
   Seed(dir, "rebuild_fuzz", 0, {small, "../in/r1\r\nmissing\r\n../in/r2\r\n", "NEW LOGO", ""});
   Seed(dir, "rebuild_fuzz", 1, {odd, "/nowhere/x\r\nsrc.dat\r\n../in/src.dat\r\n..\r\n", "r"});
   Seed(dir, "rebuild_fuzz", 2, {BuildPackage({}), ""});
   Seed(dir, "rebuild_fuzz", 3,
        {BuildPackage({{"a.tga", "aa"}, {"b.tga", "bb"}}, {std::nullopt, "GAP"}), "x\r\ny\r\n"});
+  Seed(dir, "rebuild_fuzz", 4, {small, "../in/r1\r\n", "NEW LOGO"}, "sync 0\n");
+  Seed(dir, "rebuild_fuzz", 5, {small, "../in/r1\r\n", "NEW LOGO"}, "rename 0\n");
+  Seed(dir, "rebuild_fuzz", 6, {small, "../in/r1\r\n", "NEW LOGO"}, "space 30\nread 1 3\n");
 
   Seed(dir, "replay_fuzz", 0,
        {"#Format: DAT\r\n#Source: ../in/f1\r\n../in/f2\r\nmissing\r\n../out/x\r\n", small,
@@ -89,6 +102,9 @@ int main(int argc, char** argv) {
        {"#Format: DAT\r\n#Source: ../in/f1\r\n../in/f3\r\n../in/f3\r\n../in/f3\r\n"
         "#Format: DAT\r\n#Source: ../in/f2\r\n\r\n\r\n\r\n",
         small, odd, "R"});
+  Seed(dir, "replay_fuzz", 3,
+       {"#Format: DAT\r\n#Source: ../in/f1\r\n../in/f2\r\n", small, "EDITED"},
+       "space 40\nsync 1\n");
 
   const std::string ini = SectionFileWriter()
                               .Init({{"Source", "game.exe"}, {"BlockSize", "0x1C"}})
@@ -99,14 +115,20 @@ int main(int argc, char** argv) {
   Seed(dir, "section_fuzz", 0,
        {ini, "Init\tSource\ninit\tBlockSize\nBlock#0\tSize\nOpen\tMissing\nNone\n", "[b]\r\n"});
   Seed(dir, "section_fuzz", 1, {std::string("[A]\nK=v\0[B]\n", 12), "A\tK\nB\tK\n", ""});
+  Seed(dir, "section_fuzz", 2, {ini, "Init\tSource\n", "[b]\r\n"}, "space 10\n");
+  Seed(dir, "section_fuzz", 3, {ini, "Init\tSource\n", "[b]\r\n"}, "read 1 2\nrename 0\n");
 
   const std::string tail = Description({{"BlockSize", "0x1C"}});
   Seed(dir, "text_extract_fuzz", 0, {tail, Exe()});
   Seed(dir, "text_extract_fuzz", 1, {Description({{"BlockSize", "0x0"}}), Exe()});
+  Seed(dir, "text_extract_fuzz", 2, {tail, Exe()}, "space 5\n");
+  Seed(dir, "text_extract_fuzz", 3, {tail, Exe()}, "read 0 100\nrefuse 0\n");
 
   const std::string target = "[Block#0]\r\nValue=HELLO\r\n[Block#1]\r\nValue=AB C\r\n";
   Seed(dir, "text_insert_fuzz", 0, {tail, Exe(), target, IdentityCodeTable()});
   Seed(dir, "text_insert_fuzz", 1, {tail, Exe(), "[Block#0]\r\n", "short"});
+  Seed(dir, "text_insert_fuzz", 3, {tail, Exe(), target, IdentityCodeTable()}, "readonly 1\n");
+  Seed(dir, "text_insert_fuzz", 4, {tail, Exe(), target, IdentityCodeTable()}, "read 1 100\n");
 
   Seed(
       dir, "text_insert_fuzz", 2,

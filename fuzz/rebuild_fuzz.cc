@@ -8,13 +8,13 @@
 // and every replacement file stay byte for byte; a failed rebuild leaves the earlier package
 // as it was and no other file in out/; a rebuild that succeeds leaves only the new package,
 // which re-reads to the source's entry count with every entry's data from its line's file or
-// the source.
+// the source; no file stays open. The failure switches (a full disk, a failed read, flush or
+// rename) only ever make a rebuild fail.
 #include <cstdint>
 #include <optional>
 
 #include "formats/format_handlers.h"
 #include "fuzz_support.h"
-#include "platform/paths.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
 
@@ -32,31 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = scratch.Start(data, size, 2, 6);
   const std::string source = scratch.In("src.dat");
   const std::string output = scratch.Out("src.dat");
-  WriteFile(source, parts[0]);
+  TMemoryFileSystem& files = scratch.Files();
+  scratch.WriteFile(source, parts[0]);
   for (size_t i = 2; i < parts.size(); ++i)
-    WriteFile(scratch.In("r" + std::to_string(i - 1)), parts[i]);
-  WriteFile(output, kEarlierPackage);
-  const TTree before = Snapshot(scratch.Root());
+    scratch.WriteFile(scratch.In("r" + std::to_string(i - 1)), parts[i]);
+  scratch.WriteFile(output, kEarlierPackage);
+  scratch.ArmFaults();
+  const TTree before = scratch.Snapshot();
 
   testing::THostedState run(scratch.Out());
   TProcessState& state = run.State;
+  state.Files = &files;
   state.CurrentSource = source;
   state.ScriptList.SetText(parts[1]);
   // What each line names, read before the rebuild (a line may name the output itself).
   std::vector<std::optional<std::string>> named;
   for (const std::string& line : state.ScriptList.Lines()) {
-    named.push_back(SystemFileSystem().Exists(line) ? std::optional(ReadFile(line)) : std::nullopt);
+    named.push_back(files.Exists(line) ? std::optional(scratch.ReadFile(line)) : std::nullopt);
   }
   bool rebuilt = false;
   try {
-    state.SourceStream = SystemFileSystem().Open(source, TFileStream::Mode::kReadWrite);
+    state.SourceStream = files.Open(source, TFileStream::Mode::kReadWrite);
     const int32_t next = RebuildPackage(state, output, 0);
     rebuilt = true;
     state.SourceStream.reset();
     std::vector<testing::TDecodedEntry> original, entries;
     try {
       original = testing::DecodePackage(parts[0]);
-      entries = testing::DecodePackage(ReadFile(output));
+      entries = testing::DecodePackage(scratch.ReadFile(output));
     } catch (const std::exception&) {
       Fail("a rebuilt package or its source does not decode");
     }
@@ -73,12 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   state.SourceStream.reset();
 
-  const TTree after = Snapshot(scratch.Root());
+  const TTree after = scratch.Snapshot();
   CheckOutsideOutput(before, after);
+  CheckNothingOpen(scratch);
   size_t in_output = 0;
   for (const auto& [path, content] : after) in_output += path.starts_with("out/");
   if (in_output != 1) Fail("files left in the output folder beside the package");
-  if (!rebuilt && ReadFile(output) != kEarlierPackage)
+  if (!rebuilt && scratch.ReadFile(output) != kEarlierPackage)
     Fail("a failed rebuild changed the earlier package");
   return 0;
 }

@@ -7,7 +7,8 @@
 // Checks: only the system's own errors; nothing created outside out/; outside out/ nothing
 // changes unless a "TRC" format line is in the log, since only text insertion patches files
 // where they lie (its executable, and the description the section reader writes back); a
-// package rebuilt into out/ leaves no temporary file beside it.
+// package rebuilt into out/ leaves no temporary file beside it; no file stays open. The
+// failure switches may end a replay early, never break the rest.
 #include <cstdint>
 #include <set>
 
@@ -22,20 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TScratch& scratch = Scratch();
   const std::vector<std::string> parts = scratch.Start(data, size, 1, 6);
   const std::string log = scratch.In("result.log");
-  WriteFile(log, parts[0]);
+  scratch.WriteFile(log, parts[0]);
   std::set<std::string> may_change;
   const bool inserts = parts[0].find("TRC") != std::string::npos;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string name = "f" + std::to_string(i);
-    WriteFile(scratch.In(name), parts[i]);
+    scratch.WriteFile(scratch.In(name), parts[i]);
     if (inserts) may_change.insert("in/" + name);
   }
   if (inserts) may_change.insert("in/result.log");
-  const TTree before = Snapshot(scratch.Root());
+  scratch.ArmFaults();
+  const TTree before = scratch.Snapshot();
 
   {
     testing::TScriptedToolkit toolkit;
-    TMainForm form(toolkit);
+    TMainForm form(toolkit, DefaultHandlers(), scratch.Files());
     form.FormCreate();
     form.State.OutputDir = scratch.Out();
     try {
@@ -47,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     form.FormDestroy();
   }
 
-  const TTree after = Snapshot(scratch.Root());
+  const TTree after = scratch.Snapshot();
   CheckOutsideOutput(before, after, may_change);
+  CheckNothingOpen(scratch);
   for (const auto& [path, content] : after) {
     if (path.starts_with("out/") && path.find(".skerrow-") != std::string::npos) {
       Fail("a temporary file left in the output folder: " + path);

@@ -6,7 +6,8 @@
 // Checks: a look-up raises nothing but "List index out of bounds ("; a value found is the
 // rest of a line that begins with Key=; a section found has its header line; opening b.ini
 // writes a.ini back as its lines with CR LF, or leaves it untouched when its load stopped at a
-// NUL byte; nothing else below the scratch root is created or changed.
+// NUL byte; nothing else below the scratch root is created or changed; no file stays open.
+// With failure switches set the write-back may fail, and then leaves a.ini as it was.
 #include <cstdint>
 
 #include "fuzz_support.h"
@@ -32,12 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TScratch& scratch = Scratch();
   const std::vector<std::string> parts = scratch.Start(data, size, 3, 3);
   const std::string a = scratch.In("a.ini"), b = scratch.In("b.ini");
-  WriteFile(a, parts[0]);
-  WriteFile(b, parts[2]);
-  const TTree before = Snapshot(scratch.Root());
+  TMemoryFileSystem& files = scratch.Files();
+  scratch.WriteFile(a, parts[0]);
+  scratch.WriteFile(b, parts[2]);
+  scratch.ArmFaults();
+  const TTree before = scratch.Snapshot();
 
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), a);
+  try {
+    reader.OpenSectionFile(files, a);
+  } catch (const std::exception& error) {
+    // Only a failure switch makes a file that is there unreadable.
+    if (!scratch.Faulty()) Fail("the first file did not load: " + std::string(error.what()));
+    CheckSystemError(error);
+    CheckOutsideOutput(before, scratch.Snapshot());
+    CheckNothingOpen(scratch);
+    return 0;
+  }
   const TStringList lines = *reader.SectionLines;
   const bool nul_cut = lines.LoadStoppedAtNul();
 
@@ -68,15 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    reader.OpenSectionFile(SystemFileSystem(), b);
+    reader.OpenSectionFile(files, b);
   } catch (const std::exception& error) {
     CheckSystemError(error);
   }
-  const std::string written = ReadFile(a);
-  if (nul_cut ? written != parts[0] : written != lines.Text()) {
+  // A failed write-back leaves a.ini open; a failed load of b.ini leaves nothing open.
+  const bool written_back = !(reader.IsOpen() && reader.SectionPath == a);
+  const std::string written = scratch.ReadFile(a);
+  if (!written_back) {
+    if (!scratch.Faulty()) Fail("a write-back failed with no failure switch set");
+    if (written != parts[0]) Fail("a failed write-back changed the file");
+  } else if (nul_cut ? written != parts[0] : written != lines.Text()) {
     Fail(nul_cut ? "a file cut at a NUL was written back" : "the write-back is not the lines");
   }
   reader.SectionLines.reset();  // no second write-back: b.ini stays as it was
-  CheckOutsideOutput(before, Snapshot(scratch.Root()), {"in/a.ini"});
+  CheckOutsideOutput(before, scratch.Snapshot(), {"in/a.ini"});
+  CheckNothingOpen(scratch);
   return 0;
 }

@@ -15,7 +15,8 @@ using namespace skerrow;
 using namespace skerrow::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> parts = SplitParts(data, size);
+  const std::vector<std::string> parts =
+      SplitParts(std::string_view(reinterpret_cast<const char*>(data), size));
   const auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
   const TBlock block{.Number = 0, .Offset = 0, .Size = 0x100, .Mode = 1, .BlockSize = 0};
 

@@ -8,7 +8,8 @@
 //
 // Checks: only the system's own errors; the executable is the one file that may change, and
 // only in place (its size stays); an insertion that fails leaves it byte for byte; the one file
-// that may be created is its copy in/game.exe.bak, which holds the original; out/ stays empty.
+// that may be created is its copy in/game.exe.bak, which holds the original; out/ stays empty;
+// no file stays open.
 #include <cstdint>
 
 #include "formats/format_handlers.h"
@@ -24,22 +25,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string code_table = parts.size() > 4 ? "codes.tbl" : "codes.bin";
   const std::string description = scratch.In("menu.trc");
   const std::string exe = scratch.In("game.exe");
-  WriteFile(description,
-            "[Init]\r\nSource=../in/game.exe\r\nTarget=../in/menu.txt\r\n"
-            "CodeTable=../in/" +
-                code_table + "\r\n" + parts[0]);
-  WriteFile(exe, parts[1]);
-  WriteFile(scratch.In("menu.txt"), parts[2]);
-  WriteFile(scratch.In(code_table), parts[3]);
-  const TTree before = Snapshot(scratch.Root());
+  TMemoryFileSystem& files = scratch.Files();
+  scratch.WriteFile(description,
+                    "[Init]\r\nSource=../in/game.exe\r\nTarget=../in/menu.txt\r\n"
+                    "CodeTable=../in/" +
+                        code_table + "\r\n" + parts[0]);
+  scratch.WriteFile(exe, parts[1]);
+  scratch.WriteFile(scratch.In("menu.txt"), parts[2]);
+  scratch.WriteFile(scratch.In(code_table), parts[3]);
+  scratch.ArmFaults();
+  const TTree before = scratch.Snapshot();
 
   bool inserted = false;
   {
     testing::THostedState run(scratch.Out());
     TProcessState& state = run.State;
+    state.Files = &files;
     state.CurrentSource = description;
-    state.SourceStream = SystemFileSystem().Open(description, TFileStream::Mode::kReadWrite);
     try {
+      state.SourceStream = files.Open(description, TFileStream::Mode::kReadWrite);
       if (InsertExeText(state, scratch.Out("menu.trc"), 7) != 7) Fail("insertion consumed lines");
       inserted = true;
     } catch (const std::exception& error) {
@@ -48,13 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.Sections.SectionLines.reset();  // the reader's write-back has a target of its own
   }
 
-  TTree after = Snapshot(scratch.Root());
+  TTree after = scratch.Snapshot();
   if (const auto backup = after.find("in/game.exe.bak"); backup != after.end()) {
     if (backup->second != "f" + parts[1]) Fail("the copy of the executable is not the original");
     after.erase(backup);
   }
   CheckOutsideOutput(before, after, {"in/game.exe"});
-  const std::string patched = ReadFile(exe);
+  CheckNothingOpen(scratch);
+  const std::string patched = scratch.ReadFile(exe);
   if (patched.size() != parts[1].size()) Fail("the executable changed its size");
   if (!inserted && patched != parts[1]) Fail("a failed insertion changed the executable");
   for (const auto& [path, content] : after) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/format_table.h"
 #include "app/handler_set.h"
 #include "app/run_report.h"
 #include "app/toolkit.h"
@@ -52,8 +53,8 @@ class TMainForm : private THandlerHost {
 
   // Further fields.
   std::function<void(uint8_t, const std::string&)> OnProcessFile;
-  uint8_t CurrentFormat = 0;
-  uint8_t ReplayFormat = 0;
+  uint8_t CurrentFormat = kFormatNone;
+  uint8_t ReplayFormat = kFormatNone;
 
   // The state the batch run shares with the handlers: OutputDir, CurrentSource, SourceStream,
   // ResultList, ScriptList and the open section file.

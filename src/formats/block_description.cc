@@ -7,24 +7,6 @@
 
 namespace skerrow {
 
-float AddSingle(float a, float b) {
-  // Stored through a volatile float, the sum cannot stay in a wider register. Where the sum is
-  // first formed in extended precision (x87), the store rounds it again; for an addition that
-  // equals one rounding, as 64 bits of mantissa exceed 2 * 24 + 2.
-  volatile float sum = a + b;
-  return sum;
-}
-
-std::string HexText(uint64_t value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return "0x" + digits;
-}
-
 void ThrowBlockError(const TBlock& block, const std::string& problem) {
   throw Error(block.Section() + ": " + problem);
 }
@@ -36,15 +18,6 @@ void CheckGlyphBlockInside(const TBlock& block, int64_t executableSize) {
                                " runs past the end of the executable (" +
                                HexText(static_cast<uint64_t>(executableSize)) + " bytes)");
   }
-}
-
-uint32_t GetU32(const unsigned char* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
-
-void PutU32(unsigned char* bytes, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 namespace {

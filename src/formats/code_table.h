@@ -17,6 +17,9 @@
 
 namespace skerrow {
 
+// The bytes of a binary code table that count.
+inline constexpr size_t kCodeTableSize = 256;
+
 // The path names a table file.
 bool IsTableFilePath(const std::string& path);
 

@@ -3,6 +3,7 @@
 // the handlers know nothing else of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace skerrow {
@@ -17,6 +18,10 @@ class THandlerHost {
   virtual void SetProgressMax(int maximum) = 0;
   virtual void ProcessMessages() = 0;
 };
+
+// The per-file bar at the share of a file's items done (done of count, as a percentage rounded
+// down); when that moves the bar, pending messages run, so the window stays live.
+void ShowFileProgress(THandlerHost& host, uint64_t done, uint64_t count);
 
 // "Processing " + the file name part of path + "...".
 std::string ProcessingText(const std::string& path);

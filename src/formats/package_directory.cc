@@ -5,27 +5,14 @@
 
 #include "formats/scramble.h"
 #include "platform/error.h"
+#include "platform/little_endian.h"
 
 namespace skerrow {
 
-namespace {
-
-uint32_t LoadLE32(const char* p) {
-  const auto* b = reinterpret_cast<const uint8_t*>(p);
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
-
-void StoreLE32(uint32_t value, char* p) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
-
 void EncodeEntryRecord(const TEntryRecord& record, char out[kEntryRecordSize]) {
-  StoreLE32(record.DataOffset, out);
-  StoreLE32(record.Reserved, out + 4);
-  StoreLE32(record.DataSize, out + 8);
+  PutU32(out, record.DataOffset);
+  PutU32(out + 4, record.Reserved);
+  PutU32(out + 8, record.DataSize);
   Scramble(out, kEntryRecordSize);
 }
 
@@ -33,7 +20,7 @@ TEntryRecord DecodeEntryRecord(const char in[kEntryRecordSize]) {
   char plain[kEntryRecordSize];
   std::memcpy(plain, in, sizeof plain);
   Scramble(plain, sizeof plain);
-  return TEntryRecord{LoadLE32(plain), LoadLE32(plain + 4), LoadLE32(plain + 8)};
+  return TEntryRecord{GetU32(plain), GetU32(plain + 4), GetU32(plain + 8)};
 }
 
 TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
@@ -43,7 +30,7 @@ TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
       buffer_(new char[kReadBufferSize]) {
   char count[kEntryCountSize];
   Read(count, sizeof count);
-  entry_count_ = LoadLE32(count);
+  entry_count_ = GetU32(count);
   // Every entry takes at least 16 bytes, so a count the file cannot hold is known at once,
   // before a single entry is handled.
   if (static_cast<uint64_t>(entry_count_) * kMinEntrySize >
@@ -57,7 +44,7 @@ void TPackageDirectory::ReadEntry() {
   char length[kNameLengthSize];
   Read(length, sizeof length);
   Scramble(length, sizeof length);
-  name_length_ = LoadLE32(length);
+  name_length_ = GetU32(length);
   // The name and the record must both fit what is left of the file; check before the name
   // buffer grows.
   if (static_cast<uint64_t>(name_length_) + kEntryRecordSize >

@@ -65,11 +65,7 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
     }
     state.ResultList.Add(entryPath);
 
-    const int v = static_cast<int>(static_cast<uint64_t>(i) * 100 / count);
-    if (v != host.ProgressPosition()) {
-      host.SetProgressPosition(v);
-      host.ProcessMessages();
-    }
+    ShowFileProgress(host, i, count);
   }
   state.Done.Record(TWork::Kind::kEntriesExtracted, count, state.OutputDir);
 }

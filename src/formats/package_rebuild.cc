@@ -162,11 +162,7 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
       throw;
     }
 
-    const int v = static_cast<int>(static_cast<uint64_t>(i) * 100 / count);
-    if (v != host.ProgressPosition()) {
-      host.SetProgressPosition(v);
-      host.ProcessMessages();
-    }
+    ShowFileProgress(host, i, count);
   }
   kept.Flush();
 

@@ -20,8 +20,11 @@
 #include "formats/code_table.h"
 #include "formats/executable_backup.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "formats/utf8.h"
 #include "platform/error.h"
+#include "platform/little_endian.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
 

@@ -68,4 +68,14 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
+std::string HexText(uint64_t value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return "0x" + digits;
+}
+
 }  // namespace skerrow

@@ -36,4 +36,7 @@ std::string FormatFloat(float value);
 // Exactly eight upper-case hexadecimal digits, zero-padded: 26 gives "0000001A".
 std::string Hex8(uint32_t value);
 
+// "0x" + upper-case hexadecimal digits, as a description writes its numbers.
+std::string HexText(uint64_t value);
+
 }  // namespace skerrow

@@ -21,7 +21,13 @@ void WriteWhole(TFileSystem& files, const std::string& path, const std::string& 
 
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text) {
   if (!files.Exists(path)) {
-    WriteWhole(files, path, text);
+    try {
+      WriteWhole(files, path, text);
+    } catch (const Error&) {
+      // A new file cut short by a full disk would pass for a written one: it goes again.
+      files.Remove(path);
+      throw;
+    }
     return;
   }
   // What stands there must be a file this process may write: a read-only or locked file, or a

@@ -136,7 +136,10 @@ void TStringList::LoadFromFile(TFileSystem& files, const std::string& path) {
   // entries is then little more than its lines in memory.
   const std::unique_ptr<TFileStream> opened = files.Open(path, TFileStream::Mode::kRead);
   TFileStream& file = *opened;
-  std::unique_ptr<char[]> block(new char[kLoadBlockSize]);
+  // One block for the whole program: a run loads a section file for every description, and
+  // a megabyte allocated and freed each time costs more than reading a small file.
+  thread_local std::unique_ptr<char[]> block;
+  if (!block) block.reset(new char[kLoadBlockSize]);
   std::vector<std::string> lines;
   lines.reserve(EstimateLineCount(file, block));
   stopped_at_nul_ =

@@ -1,30 +1,25 @@
 // The batch run: the output folder, the dispatch, the result log, the bars and the closing box.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 
 #include "app/main_form.h"
 #include "platform/paths.h"
+#include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::CwdGuard;
-using testing::Exists;
-using testing::Native;
-using testing::ReadFile;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
-using testing::WriteFile;
 using Items = std::vector<std::string>;
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  BatchRunTest() : form(toolkit, handlers) { form.FormCreate(); }
+  BatchRunTest() : form(toolkit, handlers, dir.Files) { form.FormCreate(); }
 
   void Add(Items files, int filter) {
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{std::move(files), filter});
@@ -34,15 +29,14 @@ class BatchRunTest : public ::testing::Test {
     toolkit.FolderAnswers.push_back(folder);
     return form.Invoke(&TMainForm::BProcessClick);
   }
-  std::string Log() const { return ReadFile(dir.File("out/result.log")); }
+  std::string Log() { return dir.Read(dir.File("out/result.log")); }
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : toolkit.Messages) texts.push_back(m.Text);
     return texts;
   }
 
-  CwdGuard cwd;
-  TempDir dir;
+  TMemoryDir dir;
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
@@ -62,10 +56,10 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formatLine);
     const std::string out = dir.File("out");
-    testing::MakeDirs(out);
-    WriteFile(out + Native("/result.log"), "earlier");
-    WriteFile(dir.File("a.log"), "");
-    WriteFile(dir.File("b.log"), "");
+    dir.MakeDirs(out);
+    dir.Write(out + "/result.log", "earlier");
+    dir.Write(dir.File("a.log"), "");
+    dir.Write(dir.File("b.log"), "");
     handlers.Calls.clear();
     toolkit.Messages.clear();
     Add({dir.File("a.log"), dir.File("b.log")}, c.filter);
@@ -79,13 +73,13 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
       EXPECT_EQ(handlers.Calls[0].Handler, c.handler);
       EXPECT_EQ(handlers.Calls[1].Path, dir.File("b.log"));
       EXPECT_EQ(handlers.Calls[0].OutputDir, out);
-      EXPECT_TRUE(SystemFileSystem().SameFile(handlers.Calls[0].WorkingDir, out));
+      EXPECT_TRUE(dir.Files.SameFile(handlers.Calls[0].WorkingDir, out));
     } else {
       EXPECT_TRUE(handlers.Calls.empty());
     }
     EXPECT_EQ(MessageTexts(), Items{"Operation complete!"});
     EXPECT_EQ(toolkit.Messages[0].Title, "Process status:");
-    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), out));
+    EXPECT_TRUE(dir.Files.SameFile(dir.Files.WorkingFolder(), out));
   }
 }
 
@@ -119,9 +113,9 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   EXPECT_EQ(form.Extracted.Caption, "Extracted: 0");
   EXPECT_EQ(form.Total.Position, 40);
   EXPECT_EQ(MessageTexts(), Items{"Operation complete!"});
-  EXPECT_FALSE(Exists(dir.File("result.log")));
+  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
   // The chooser opened at the working folder.
-  EXPECT_EQ(toolkit.FoldersOffered, Items{SystemFileSystem().WorkingFolder()});
+  EXPECT_EQ(toolkit.FoldersOffered, Items{dir.Files.WorkingFolder()});
 }
 
 TEST_F(BatchRunTest, AnErrorInTheSecondFileEndsTheRunWithoutALog) {
@@ -134,7 +128,7 @@ TEST_F(BatchRunTest, AnErrorInTheSecondFileEndsTheRunWithoutALog) {
   EXPECT_FALSE(Process(dir.path()));
   ASSERT_EQ(handlers.Calls.size(), 2u);
   EXPECT_EQ(MessageTexts(), Items{"Stream read error."});
-  EXPECT_FALSE(Exists(dir.File("result.log")));
+  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
   // The window shows that the run has ended: nothing to stop, and the status line says where
   // and why; the bars stay where the run stopped; the report can be saved.
   EXPECT_FALSE(form.Stop.Enabled);
@@ -156,9 +150,9 @@ TEST_F(BatchRunTest, MissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
   toolkit.YesNoAnswers = {false, true};  // No returns to the chooser
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(toolkit.Questions, Items(2, "The specified directory does not exist. Create it?"));
-  EXPECT_TRUE(SystemFileSystem().IsFolder(deep));
+  EXPECT_TRUE(dir.Files.IsFolder(deep));
   EXPECT_EQ(form.State.OutputDir, deep);
-  EXPECT_EQ(ReadFile(deep + "/result.log"), "#Format: TRC\r\n#Source: a.trc\r\n");
+  EXPECT_EQ(dir.Read(deep + "/result.log"), "#Format: TRC\r\n#Source: a.trc\r\n");
 }
 
 TEST_F(BatchRunTest, EmptyFolderFieldCannotBeCreated) {
@@ -172,15 +166,45 @@ TEST_F(BatchRunTest, EmptyFolderFieldCannotBeCreated) {
 
 TEST_F(BatchRunTest, FolderEndingInASeparatorJoinsAsItIs) {
   Add({"a.dat"}, 1);
-  ASSERT_TRUE(Process(dir.path() + Native("/")));
-  EXPECT_EQ(ReadFile(dir.File("result.log")), "#Format: DAT\r\n#Source: a.dat\r\n");
+  ASSERT_TRUE(Process(dir.path() + "/"));
+  EXPECT_EQ(dir.Read(dir.File("result.log")), "#Format: DAT\r\n#Source: a.dat\r\n");
 }
 
 TEST_F(BatchRunTest, UnwritableResultLogIsReportedWithoutTheClosingBox) {
   Add({"a.dat"}, 1);
-  testing::MakeDirs(dir.File("result.log"));  // a folder where the log should go
+  dir.MakeDirs(dir.File("result.log"));  // a folder where the log should go
   EXPECT_FALSE(Process(dir.path()));
-  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + dir.path() + Native("/result.log.")});
+  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + dir.path() + "/result.log."});
+}
+
+// A disk that fails while the result log is written leaves the earlier log as it was, and
+// the error is shown in place of the closing box.
+TEST_F(BatchRunTest, DiskFailuresWritingTheResultLogLeaveTheEarlierLog) {
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(10); }, "Stream write error."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error."},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file /scratch/result.log."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Files.Heal();
+    toolkit.Messages.clear();
+    form.Invoke(&TMainForm::BClearAllClick);
+    dir.Write(dir.File("result.log"), "earlier log");
+    Add({"a.dat"}, 1);
+    c.fault(dir.Files);
+    EXPECT_FALSE(Process(dir.path()));
+    EXPECT_EQ(MessageTexts(), Items{c.message});
+    EXPECT_EQ(dir.Read(dir.File("result.log")), "earlier log");
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"result.log"});
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  }
 }
 
 TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {
@@ -215,7 +239,7 @@ TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   EXPECT_EQ(handlers.Calls.size(), 1u);
   EXPECT_EQ(statusAfterStop, "Processing a.dat... (stopping after this file)");
   EXPECT_TRUE(form.WasStopped());
-  EXPECT_EQ(ReadFile(dir.File("result.log")),
+  EXPECT_EQ(dir.Read(dir.File("result.log")),
             "#Format: DAT\r\n#Source: a.dat\r\nentry of #Source: a.dat\r\n");
   EXPECT_EQ(MessageTexts(), Items{TMainForm::kStoppedText});
 
@@ -273,15 +297,11 @@ TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
 // Refused runs write nothing: no folder is made, no handler runs, no result log replaces
 // anything, and the error says why.
 TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
-#ifdef _WIN32
-  GTEST_SKIP() << "its cases join paths with \"/\" and need a symbolic link, which Windows "
-                  "lets only privileged users make";
-#endif
   const std::string out = dir.File("out");
-  testing::MakeDirs(out);
-  WriteFile(out + "/result.log", "a package named like the log");
-  testing::MakeDirs(dir.File("log"));
-  std::filesystem::create_symlink(out + "/result.log", dir.File("log/link.dat"));
+  dir.MakeDirs(out);
+  dir.Write(out + "/result.log", "a package named like the log");
+  dir.MakeDirs(dir.File("log"));
+  const std::string otherName = dir.File("log/../out/result.log");
   const struct {
     const char* name;
     Items files;
@@ -313,11 +333,10 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
        "The result log " + out + "/result.log would replace the input file " + out +
            "/result.log."},
       {"the result log by another name",
-       {dir.File("log/link.dat")},
+       {otherName},
        1,
        out + "/",
-       "The result log " + out + "//result.log would replace the input file " +
-           dir.File("log/link.dat") + "."},
+       "The result log " + out + "//result.log would replace the input file " + otherName + "."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,8 +347,8 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(Process(c.folder));
     EXPECT_TRUE(handlers.Calls.empty());
     EXPECT_EQ(MessageTexts(), Items{c.says});
-    EXPECT_FALSE(Exists(dir.File("new\nfolder")));
-    EXPECT_FALSE(Exists(dir.File("new\rfolder")));
+    EXPECT_FALSE(dir.Exists(dir.File("new\nfolder")));
+    EXPECT_FALSE(dir.Exists(dir.File("new\rfolder")));
     EXPECT_EQ(Log(), "a package named like the log");
   }
   // A replay writes no result log, so a log of that name is a fine input there.

@@ -7,12 +7,10 @@
 
 #include "app/format_table.h"
 #include "app/main_form.h"
-#include "support/temp_dir.h"
+#include "support/memory_dir.h"
 
 namespace skerrow {
 namespace {
-
-using testing::TempDir;
 
 // Answers nothing on its own: every dialog is cancelled, the output folder is the one given,
 // and every box is recorded.
@@ -56,9 +54,10 @@ class TRecordingHandlers : public THandlerSet {
 };
 
 struct Fixture {
+  testing::TMemoryDir dir;
   TRecordingToolkit toolkit;
   TRecordingHandlers handlers;
-  TMainForm form{toolkit, handlers};
+  TMainForm form{toolkit, handlers, dir.Files};
   Fixture() { form.FormCreate(); }
   bool Drop(const std::vector<std::string>& paths) {
     return form.Invoke([&] { form.AddDroppedFiles(paths); });
@@ -138,10 +137,10 @@ TEST(DroppedFiles, OfMixedOrUnknownKindsAreRefusedAndChangeNothing) {
 }
 
 TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
-  TempDir dir;
-  testing::WriteFile(dir.File("one.lst"), "a.log\r\n\r\nb.log\r\n");
-  testing::WriteFile(dir.File("two.lst"), "c.log\r\n");
   Fixture f;
+  testing::TMemoryDir& dir = f.dir;
+  dir.Write(dir.File("one.lst"), "a.log\r\n\r\nb.log\r\n");
+  dir.Write(dir.File("two.lst"), "c.log\r\n");
   ASSERT_TRUE(f.Drop({"/g/x.dat"}));
   ASSERT_TRUE(f.Drop({dir.File("one.lst"), dir.File("two.lst")}));
   EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log", "c.log"}));
@@ -149,9 +148,8 @@ TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
 }
 
 TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
-  TempDir dir;
   Fixture f;
-  const std::string missing = dir.File("missing.lst");
+  const std::string missing = f.dir.File("missing.lst");
   EXPECT_FALSE(f.Drop({missing}));
   ASSERT_EQ(f.toolkit.Boxes.size(), 1u);
   EXPECT_EQ(f.toolkit.Boxes[0].Text, "Cannot open file " + missing + ".");
@@ -160,22 +158,18 @@ TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
 }
 
 TEST(DroppedFiles, SetTheFormatNameThatTheNextRunWrites) {
-  TempDir dir;
-  testing::CwdGuard cwd;
   Fixture f;
-  f.toolkit.OutputFolder = dir.path();
+  f.toolkit.OutputFolder = f.dir.path();
   ASSERT_TRUE(f.Drop({"/g/a.dat"}));
   ASSERT_TRUE(f.Drop({"/g/menus.trc"}));
   ASSERT_TRUE(f.form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(f.handlers.Extracted, (std::vector<std::string>{"/g/menus.trc"}));
-  EXPECT_EQ(testing::ReadFile(dir.File("result.log")), "#Format: TRC\r\n#Source: /g/menus.trc\r\n");
+  EXPECT_EQ(f.dir.Read(f.dir.File("result.log")), "#Format: TRC\r\n#Source: /g/menus.trc\r\n");
 }
 
 TEST(DroppedFiles, AreIgnoredDuringARun) {
-  TempDir dir;
-  testing::CwdGuard cwd;
   Fixture f;
-  f.toolkit.OutputFolder = dir.path();
+  f.toolkit.OutputFolder = f.dir.path();
   ASSERT_TRUE(f.Drop({"/g/a.dat", "/g/b.dat"}));
   bool dropped = false;
   f.handlers.DuringRun = [&] {

@@ -3,27 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 
 #include "platform/error.h"
-#include "support/file_size_limit.h"
+#include "support/memory_dir.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TScriptedToolkit;
-using testing::WriteFile;
 using Items = std::vector<std::string>;
 
 constexpr int kDat = 1, kTrc = 2, kLst = 3, kLog = 4;  // filter positions
 
 class MainFormTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(toolkit) { form.FormCreate(); }
+  MainFormTest() : form(toolkit, DefaultHandlers(), dir.Files) { form.FormCreate(); }
 
   void Add(Items files, int filter) {
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{std::move(files), filter});
@@ -39,9 +36,9 @@ class MainFormTest : public ::testing::Test {
             form.BSaveList.Enabled};
   }
 
+  TMemoryDir dir;  // before the form, which works on its file system
   TScriptedToolkit toolkit;
   TMainForm form;
-  TempDir dir;
 };
 
 const std::vector<bool> kAllOn = {true, true, true, true};
@@ -106,8 +103,8 @@ TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
 
 TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   const std::string first = dir.File("p.lst"), second = dir.File("q.lst");
-  WriteFile(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
-  WriteFile(second, "other\r\n");
+  dir.Write(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
+  dir.Write(second, "other\r\n");
   Add({"/x.log"}, kLog);
   Add({second, first}, kLst);
   EXPECT_EQ(form.CurrentFormat, 4);
@@ -130,7 +127,7 @@ TEST_F(MainFormTest, ListKindTellsWhatTheListHolds) {
   Add({"/w/result.log", "/v/result.log"}, kLog);
   EXPECT_EQ(form.ListKindText(), "2 result logs");
   const std::string list = dir.File("mods.lst");
-  WriteFile(list, "/w/result.log\r\n/v/result.log\r\n/u/result.log\r\n");
+  dir.Write(list, "/w/result.log\r\n/v/result.log\r\n/u/result.log\r\n");
   Add({list}, kLst);
   EXPECT_EQ(form.ListKindText(), "3 result logs from mods.lst");
   form.Invoke(&TMainForm::BClearAllClick);
@@ -197,7 +194,7 @@ TEST_F(MainFormTest, SaveListWritesOnePathPerLine) {
   const std::string path = dir.File("list.lst");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
   EXPECT_TRUE(form.Invoke(&TMainForm::BSaveListClick));
-  EXPECT_EQ(ReadFile(path), "C:\\a.log\r\nC:\\b.log\r\n");
+  EXPECT_EQ(dir.Read(path), "C:\\a.log\r\nC:\\b.log\r\n");
   EXPECT_TRUE(toolkit.Messages.empty());
 
   toolkit.DialogAnswers.push_back(std::nullopt);  // cancelled: nothing happens
@@ -214,7 +211,7 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
   const std::string path = dir.File("run1.txt");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
   form.Invoke(&TMainForm::SaveLogClick);
-  const std::string rtf = ReadFile(path);
+  const std::string rtf = dir.Read(path);
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("abc"), std::string::npos);
   EXPECT_NE(rtf, "abc");
@@ -239,26 +236,57 @@ TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
 }
 
 TEST_F(MainFormTest, SaveResultsOnAFullDiskKeepsTheEarlierFileWhole) {
-  if (!testing::FileSizeLimit::Available()) {
-    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
-  }
   const std::string path = dir.File("run1.rtf");
-  WriteFile(path, "the earlier report");
+  dir.Write(path, "the earlier report");
   form.Results.Text = std::string(64 * 1024, 'x');
   form.SaveLog.Enabled = true;
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
-  {
-    testing::FileSizeLimit full(4096);
-    EXPECT_FALSE(form.Invoke(&TMainForm::SaveLogClick));
-  }
+  dir.Files.LimitSpace(4096);
+  EXPECT_FALSE(form.Invoke(&TMainForm::SaveLogClick));
   EXPECT_EQ(toolkit.Messages.back().Text, "Failed to Save Stream.");
-  EXPECT_EQ(ReadFile(path), "the earlier report");
-  Items names;  // nothing is left beside it
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, Items{"run1.rtf"});
+  EXPECT_EQ(dir.Read(path), "the earlier report");
+  // Nothing is left beside it.
+  EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"run1.rtf"});
   EXPECT_TRUE(form.SaveLog.Enabled);
+}
+
+// Saving the list or the results over an earlier file: a disk that fails at any step leaves
+// the earlier file whole, shows the error and leaves nothing beside it.
+TEST_F(MainFormTest, FailedSavesLeaveTheEarlierFile) {
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string listMessage;
+    std::string resultsMessage;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); }, "Stream write error.",
+       "Failed to Save Stream."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error.",
+       "Stream write error."},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file /scratch/saved.", "Cannot create file /scratch/saved."},
+  };
+  Add({"C:\\a.log", "C:\\b.log"}, kLog);
+  form.Results.Text = "results of the run";
+  const std::string path = dir.File("saved");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Files.Heal();
+    dir.Write(path, "earlier");
+    c.fault(dir.Files);
+    toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+    EXPECT_FALSE(form.Invoke(&TMainForm::BSaveListClick));
+    EXPECT_EQ(toolkit.Messages.back().Text, c.listMessage);
+    toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{path}, 0});
+    form.SaveLog.Enabled = true;
+    form.Invoke(&TMainForm::SaveLogClick);
+    EXPECT_EQ(toolkit.Messages.back().Text, c.resultsMessage);
+    EXPECT_TRUE(form.SaveLog.Enabled);
+    EXPECT_EQ(dir.Read(path), "earlier");
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"saved"});
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  }
 }
 
 TEST_F(MainFormTest, StopDisablesItselfAndExitClosesTheWindow) {

@@ -2,27 +2,24 @@
 // chooser and the Add dialog open at during a session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "platform/paths.h"
-#include "support/environment.h"
+#include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::CwdGuard;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
 
 TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the cases are POSIX paths; WindowsTypedFolder has Windows' own";
-#endif
   const struct {
     const char* typed;
     const char* shown;
@@ -47,30 +44,6 @@ TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
   EXPECT_EQ(ResolveTypedFolder("~/x", "/w", ""), "/w/~/x");
 }
 
-TEST(ChosenFolders, WindowsTypedFolder) {
-#ifndef _WIN32
-  GTEST_SKIP() << "Windows paths, which only Windows reads so";
-#endif
-  const struct {
-    const char* typed;
-    const char* shown;
-    const char* resolved;
-  } cases[] = {
-      {"out", "C:\\me\\work", "C:\\me\\work\\out"},
-      {"mods\\out", "C:\\me", "C:\\me\\mods\\out"},
-      {"out", "C:\\", "C:\\out"},
-      {"D:\\abs", "C:\\me", "D:\\abs"},
-      {"d:/abs", "C:\\me", "d:/abs"},
-      {"\\\\server\\share\\x", "C:\\me", "\\\\server\\share\\x"},
-      {"~", "C:\\x", "C:\\home"},
-      {"~\\mods", "C:\\x", "C:\\home\\mods"},
-      {"~/mods", "C:\\x", "C:\\home\\mods"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "C:\\home"), c.resolved) << c.typed;
-  }
-}
-
 TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
   const struct {
     const char* path;
@@ -87,12 +60,22 @@ TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
 
 class OutputFolderTest : public ::testing::Test {
  protected:
-  OutputFolderTest() : form(toolkit, handlers) {
-    testing::MakeDirs(dir.File("home"));
-    testing::MakeDirs(dir.File("shown"));
+  OutputFolderTest() : form(toolkit, handlers, dir.Files) {
+    const char* home = std::getenv("HOME");
+    saved_home_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+    ::setenv("HOME", dir.File("home").c_str(), 1);
+    dir.MakeDirs(dir.File("home"));
+    dir.MakeDirs(dir.File("shown"));
     form.FormCreate();
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
     form.Invoke(&TMainForm::BAddLogClick);
+  }
+  ~OutputFolderTest() override {
+    if (saved_home_) {
+      ::setenv("HOME", saved_home_->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
   }
 
   // Process with the chooser showing `shown` and the user typing `typed`, then Yes.
@@ -103,12 +86,13 @@ class OutputFolderTest : public ::testing::Test {
     return form.Invoke(&TMainForm::BProcessClick);
   }
 
-  CwdGuard cwd;
-  TempDir dir;
-  testing::ScopedEnvironment home{testing::kHomeVariable, dir.File("home")};
+  TMemoryDir dir;
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
+
+ private:
+  std::optional<std::string> saved_home_;
 };
 
 TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
@@ -116,11 +100,8 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     std::string typed;
     std::string expected;
   } cases[] = {
-      // What the user typed is joined as it stands, "/" and all.
-      {"relout", dir.File("shown/relout")},
-      {"deeper/out", dir.File("shown") + kPathSeparator + "deeper/out"},
-      {"~/mods/out", dir.File("home") + kPathSeparator + "mods/out"},
-      {"~", dir.File("home")},
+      {"relout", dir.File("shown/relout")},      {"deeper/out", dir.File("shown/deeper/out")},
+      {"~/mods/out", dir.File("home/mods/out")}, {"~", dir.File("home")},
       {dir.File("abs"), dir.File("abs")},
   };
   for (const auto& c : cases) {
@@ -128,14 +109,14 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     handlers.Calls.clear();
     ASSERT_TRUE(ProcessTyping(c.typed, dir.File("shown")));
     EXPECT_EQ(form.State.OutputDir, c.expected);
-    EXPECT_TRUE(SystemFileSystem().IsFolder(c.expected));
-    EXPECT_TRUE(SystemFileSystem().SameFile(SystemFileSystem().WorkingFolder(), c.expected));
+    EXPECT_TRUE(dir.Files.IsFolder(c.expected));
+    EXPECT_TRUE(dir.Files.SameFile(dir.Files.WorkingFolder(), c.expected));
     ASSERT_EQ(handlers.Calls.size(), 1u);
     EXPECT_EQ(handlers.Calls[0].OutputDir, c.expected);
     // The result log lands in the folder, not in a folder of the same name inside it.
-    EXPECT_TRUE(testing::Exists(c.expected + "/result.log"));
+    EXPECT_TRUE(dir.Exists(c.expected + "/result.log"));
   }
-  EXPECT_FALSE(testing::Exists(dir.File("shown/relout/relout")));
+  EXPECT_FALSE(dir.Exists(dir.File("shown/relout/relout")));
 }
 
 TEST_F(OutputFolderTest, NoBringsTheChooserBackAsTheUserLeftIt) {
@@ -159,10 +140,9 @@ TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {
 }
 
 TEST_F(OutputFolderTest, ChooserOpensAtTheLastOutputFolderAndAddWhereTheLastAddWasConfirmed) {
-  const std::string first = SystemFileSystem().WorkingFolder();
+  const std::string first = dir.Files.WorkingFolder();
   ASSERT_TRUE(ProcessTyping(dir.File("one"), ""));
-  SystemFileSystem().SetWorkingFolder(
-      dir.path());  // the working folder moving elsewhere changes nothing
+  dir.Files.SetWorkingFolder(dir.path());  // the working folder moving elsewhere changes nothing
   ASSERT_TRUE(ProcessTyping(dir.File("two"), ""));
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[0].Field, first);

@@ -5,24 +5,22 @@
 #include "app/main_form.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::CwdGuard;
-using testing::TempDir;
 using testing::THandlerCall;
+using testing::TMemoryDir;
 using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
-using testing::WriteFile;
 using Items = std::vector<std::string>;
 
 class ReplayTest : public ::testing::Test {
  protected:
-  ReplayTest() : form(toolkit, handlers) {
+  ReplayTest() : form(toolkit, handlers, dir.Files) {
     form.FormCreate();
     form.State.OutputDir = dir.File("out");
   }
@@ -31,12 +29,12 @@ class ReplayTest : public ::testing::Test {
   std::string WriteLog(const Items& lines, const std::string& name = "run.log") {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
-    WriteFile(dir.File(name), text);
+    dir.Write(dir.File(name), text);
     return dir.File(name);
   }
   void Replay(const Items& lines) { form.ReplayLog(WriteLog(lines)); }
   std::string Source(const std::string& name, const std::string& bytes = "data") {
-    WriteFile(dir.File(name), bytes);
+    dir.Write(dir.File(name), bytes);
     return dir.File(name);
   }
   std::vector<std::string> Handlers() const {
@@ -45,8 +43,7 @@ class ReplayTest : public ::testing::Test {
     return names;
   }
 
-  CwdGuard cwd;
-  TempDir dir;
+  TMemoryDir dir;
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
@@ -146,7 +143,7 @@ TEST_F(ReplayTest, MissingDescriptionStillRunsTheInsertionWithoutAStream) {
 }
 
 TEST_F(ReplayTest, SourceThatCannotBeOpenedForWritingIsRefused) {
-  testing::MakeDirs(dir.File("folder.dat"));
+  dir.MakeDirs(dir.File("folder.dat"));
   try {
     Replay({"#Format: DAT", "#Source: " + dir.File("folder.dat")});
     FAIL() << "no error";
@@ -157,7 +154,7 @@ TEST_F(ReplayTest, SourceThatCannotBeOpenedForWritingIsRefused) {
 
 TEST_F(ReplayTest, LongPathsAndWordsAreTakenWhole) {
   const std::string folder = std::string(200, 'd') + "/" + std::string(200, 'e');
-  testing::MakeDirs(dir.File(folder));
+  dir.MakeDirs(dir.File(folder));
   const std::string src = Source(folder + "/x.trc");
   Replay({"#Format: TRC", "#Source: " + src});
   ASSERT_EQ(handlers.Calls.size(), 1u);
@@ -201,21 +198,20 @@ TEST_F(ReplayTest, HandlerErrorsAndTooFewLinesEndTheReplay) {
 }
 
 TEST_F(ReplayTest, ProjectListRunReplaysEveryNamedLogIntoTheOneFolder) {
-  CwdGuard guard;
   const std::string a = Source("a.dat"), b = Source("b.dat");
   handlers.EntriesPerPackage = 1;
   const std::string log1 = WriteLog({"#Format: DAT", "#Source: " + a, "x"}, "one.log");
   const std::string log2 = WriteLog({"#Format: DAT", "#Source: " + b, "y"}, "two.log");
-  WriteFile(dir.File("p.lst"), log1 + "\r\n" + log2 + "\r\n");
+  dir.Write(dir.File("p.lst"), log1 + "\r\n" + log2 + "\r\n");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("p.lst")}, 3});
   form.Invoke(&TMainForm::BAddLogClick);
-  testing::MakeDirs(dir.File("out"));
+  dir.MakeDirs(dir.File("out"));
   toolkit.FolderAnswers.push_back(dir.File("out"));
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
   ASSERT_EQ(handlers.Calls.size(), 2u);
   EXPECT_EQ(handlers.Calls[0].Path, JoinPath(dir.File("out"), "a.dat"));
   EXPECT_EQ(handlers.Calls[1].Path, JoinPath(dir.File("out"), "b.dat"));
-  EXPECT_FALSE(testing::Exists(dir.File("out/result.log")));
+  EXPECT_FALSE(dir.Exists(dir.File("out/result.log")));
 }
 
 TEST_F(ReplayTest, StopEndsTheReplayAfterTheSourceLineInHand) {

@@ -4,22 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "app/main_form.h"
 #include "platform/paths.h"
+#include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::CwdGuard;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
-using testing::WriteFile;
 using Items = std::vector<std::string>;
 using End = TRunReport::End;
 using Kind = TWork::Kind;
@@ -31,9 +27,6 @@ TWorkDone Work(std::initializer_list<TWork> records) {
 }
 
 TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
-#ifdef _WIN32
-  GTEST_SKIP() << "written with POSIX absolute paths (\"/game/game.exe\"), relative on Windows";
-#endif
   const struct {
     const char* path;
     TWorkDone done;
@@ -97,7 +90,7 @@ TEST(RunReport, ClosingLineCountsFilesAndTotalsAndNamesTheResultLog) {
 // The report of whole runs in the window, with handlers that tell what they did.
 class WindowReportTest : public ::testing::Test {
  protected:
-  WindowReportTest() : form(toolkit, handlers) {
+  WindowReportTest() : form(toolkit, handlers, dir.Files) {
     form.FormCreate();
     // Every reading of the clock is half a second after the one before.
     form.Clock = [this] {
@@ -131,8 +124,7 @@ class WindowReportTest : public ::testing::Test {
     return lines;
   }
 
-  CwdGuard cwd;
-  TempDir dir;
+  TMemoryDir dir;
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
@@ -158,12 +150,9 @@ TEST_F(WindowReportTest, ExtractionRunsReportEveryFileThenTheTotals) {
 }
 
 TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
-#ifdef _WIN32
-  GTEST_SKIP() << "written with POSIX absolute paths (\"/game/game.exe\"), relative on Windows";
-#endif
-  WriteFile(dir.File("a.dat"), "");
-  WriteFile(dir.File("b.dat"), "");
-  WriteFile(dir.File("result.log"),
+  dir.Write(dir.File("a.dat"), "");
+  dir.Write(dir.File("b.dat"), "");
+  dir.Write(dir.File("result.log"),
             "#Format: DAT\r\n#Source: " + dir.File("a.dat") + "\r\n#Format: DAT\r\n#Source: " +
                 dir.File("b.dat") + "\r\n#Format: TRC\r\n#Source: " + dir.File("m.trc") + "\r\n");
   handlers.EntriesPerPackage = 0;
@@ -176,8 +165,8 @@ TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
 
 TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   // Stop in the middle of a replay: the log's line says it was cut short.
-  WriteFile(dir.File("a.dat"), "");
-  WriteFile(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("a.dat") +
+  dir.Write(dir.File("a.dat"), "");
+  dir.Write(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("a.dat") +
                                         "\r\n#Source: " + dir.File("a.dat") + "\r\n");
   handlers.EntriesPerPackage = 0;
   handlers.During = [&](TProcessState&) { form.Invoke(&TMainForm::StopClick); };
@@ -208,8 +197,8 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   handlers.FailOn.clear();
   form.Invoke(&TMainForm::BClearAllClick);
   Add({"/g/a.dat"}, 1);
-  std::remove(dir.File("result.log").c_str());
-  testing::MakeDirs(dir.File("result.log"));
+  dir.Files.Remove(dir.File("result.log"));
+  dir.MakeDirs(dir.File("result.log"));
   EXPECT_FALSE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),
                                 "Failed: 1 of 1 file, 2 entries, 0.5 s; Cannot create file " +

@@ -5,9 +5,10 @@
 #include <bit>
 #include <vector>
 
+#include "formats/glyph_record.h"
 #include "platform/error.h"
+#include "support/memory_dir.h"
 #include "support/section_file_writer.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 
@@ -69,10 +70,10 @@ class BlockWalkTest : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(BlockWalkTest, VisitsBlocksWithCarriedSettings) {
   const WalkCase& c = GetParam();
-  testing::TempDir dir;
-  testing::WriteFile(dir.File("d.trc"), c.description);
+  testing::TMemoryDir dir;
+  dir.Write(dir.File("d.trc"), c.description);
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("d.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("d.trc"));
 
   std::vector<TBlock> visited;
   std::string error;

@@ -4,32 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "formats/format_handlers.h"
 #include "platform/paths.h"
 #include "support/error_of.h"
+#include "support/memory_dir.h"
 #include "support/section_file_writer.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
-
-using testing::ReadFile;
-using testing::WriteFile;
 
 // in/ holds the description, the executable and the code table; out/ is the working folder.
 class ExecutableBackupTest : public ::testing::Test {
  protected:
   ExecutableBackupTest() {
-    testing::MakeDirs(dir_.File("in"));
-    testing::MakeDirs(dir_.File("out"));
-    SystemFileSystem().SetWorkingFolder(dir_.File("out"));
+    dir_.MakeDirs(dir_.File("in"));
+    dir_.MakeDirs(dir_.File("out"));
+    dir_.Files.SetWorkingFolder(dir_.File("out"));
+    state_.Files = &dir_.Files;
     state_.CurrentSource = In("menu.trc");
-    Description().Save(In("menu.trc"));
-    WriteFile(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
-    WriteFile(In("game.exe"), kOriginal);
+    dir_.Write(In("menu.trc"), Description().Text());
+    dir_.Write(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
+    dir_.Write(In("game.exe"), kOriginal);
   }
 
   static testing::SectionFileWriter Description() {
@@ -41,52 +39,47 @@ class ExecutableBackupTest : public ::testing::Test {
 
   // Puts text into block 0; "" when that succeeds, else the error.
   std::string Insert(const std::string& text) {
-    WriteFile(dir_.File("out/menu.txt"), "[Block#0]\r\nValue=" + text + "\r\n");
+    dir_.Write(dir_.File("out/menu.txt"), "[Block#0]\r\nValue=" + text + "\r\n");
     return testing::ErrorOf([&] { InsertExeText(state_, "", 0); });
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
 
   // The run's state names the copy once, by an absolute path.
-  void ExpectReportedCopy() const {
+  void ExpectReportedCopy() {
     ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
-    EXPECT_EQ(state_.ExecutableBackups[0],
-              SystemFileSystem().AbsolutePath(state_.ExecutableBackups[0]));
-    EXPECT_TRUE(SystemFileSystem().SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+    EXPECT_EQ(state_.ExecutableBackups[0], dir_.Files.AbsolutePath(state_.ExecutableBackups[0]));
+    EXPECT_TRUE(dir_.Files.SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
   }
 
-  std::vector<std::string> InFolder() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.File("in"))) {
-      names.push_back(entry.path().filename().string());
-    }
+  std::vector<std::string> InFolder() {
+    std::vector<std::string> names = dir_.Files.FolderEntries(dir_.File("in"));
     std::sort(names.begin(), names.end());
     return names;
   }
 
   const std::string kOriginal = "EXE:0000:END";
-  testing::TempDir dir_;
-  testing::CwdGuard cwd_;
+  testing::TMemoryDir dir_;
   TProcessState state_;
 };
 
 TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {
   EXPECT_EQ(Insert("AB"), "(no error)");
-  EXPECT_EQ(ReadFile(In("game.exe")), std::string("EXE:AB\0\0:END", 12));
-  EXPECT_EQ(ReadFile(In("game.exe.bak")), kOriginal);
+  EXPECT_EQ(dir_.Read(In("game.exe")), std::string("EXE:AB\0\0:END", 12));
+  EXPECT_EQ(dir_.Read(In("game.exe.bak")), kOriginal);
 
   EXPECT_EQ(Insert("CBA"), "(no error)");
-  EXPECT_EQ(ReadFile(In("game.exe")), std::string("EXE:CBA\0:END", 12));
-  EXPECT_EQ(ReadFile(In("game.exe.bak")), kOriginal);
+  EXPECT_EQ(dir_.Read(In("game.exe")), std::string("EXE:CBA\0:END", 12));
+  EXPECT_EQ(dir_.Read(In("game.exe.bak")), kOriginal);
   EXPECT_EQ(InFolder(),
             (std::vector<std::string>{"codes.bin", "game.exe", "game.exe.bak", "menu.trc"}));
   ExpectReportedCopy();  // once, after two insertions
 }
 
 TEST_F(ExecutableBackupTest, CopyThatIsThereIsKept) {
-  WriteFile(In("game.exe.bak"), "the user's own copy");
+  dir_.Write(In("game.exe.bak"), "the user's own copy");
   EXPECT_EQ(Insert("AB"), "(no error)");
-  EXPECT_EQ(ReadFile(In("game.exe.bak")), "the user's own copy");
+  EXPECT_EQ(dir_.Read(In("game.exe.bak")), "the user's own copy");
   ExpectReportedCopy();
 }
 
@@ -96,20 +89,50 @@ TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
             "Block#0: its text has 260 characters, more than 255");
   // A description without blocks writes nothing.
   state_.Sections.SectionLines.reset();  // so the reader does not write the old one back
-  testing::SectionFileWriter()
-      .Init(
-          {{"Source", "../in/game.exe"}, {"Target", "menu.txt"}, {"CodeTable", "../in/codes.bin"}})
-      .Save(In("menu.trc"));
+  dir_.Write(In("menu.trc"), testing::SectionFileWriter()
+                                 .Init({{"Source", "../in/game.exe"},
+                                        {"Target", "menu.txt"},
+                                        {"CodeTable", "../in/codes.bin"}})
+                                 .Text());
   EXPECT_EQ(Insert("AB"), "(no error)");
-  EXPECT_EQ(ReadFile(In("game.exe")), kOriginal);
-  EXPECT_FALSE(testing::Exists(In("game.exe.bak")));
+  EXPECT_EQ(dir_.Read(In("game.exe")), kOriginal);
+  EXPECT_FALSE(dir_.Exists(In("game.exe.bak")));
   EXPECT_TRUE(state_.ExecutableBackups.empty());
 }
 
+// A disk that fails while the copy is written, flushed or renamed: no patch, no copy, nothing
+// left beside the executable.
+TEST_F(ExecutableBackupTest, NoPatchWhenTheDiskFailsTheCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(3); }, "Stream write error"},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
+      {"failed close", [](TMemoryFileSystem& f) { f.FailCloses(); }, "Stream write error"},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file ../in/game.exe.bak"},
+      {"read error in the executable",
+       [this](TMemoryFileSystem& f) { f.FailReadAt(In("game.exe"), 6); }, "Stream read error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Files.Heal();
+    c.fault(dir_.Files);
+    EXPECT_EQ(Insert("AB"), c.error);
+    dir_.Files.Heal();
+    EXPECT_EQ(dir_.Read(In("game.exe")), kOriginal);
+    EXPECT_EQ(InFolder(), (std::vector<std::string>{"codes.bin", "game.exe", "menu.trc"}));
+    EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+  }
+}
+
 TEST_F(ExecutableBackupTest, NoPatchWithoutTheCopy) {
-  testing::MakeDirs(In("game.exe.bak"));  // a folder: no file can be renamed onto it
+  dir_.MakeDirs(In("game.exe.bak"));  // a folder: no file can be renamed onto it
   EXPECT_EQ(Insert("AB"), "Cannot create file ../in/game.exe.bak");
-  EXPECT_EQ(ReadFile(In("game.exe")), kOriginal);
+  EXPECT_EQ(dir_.Read(In("game.exe")), kOriginal);
   // The copy written beside is gone again.
   EXPECT_EQ(InFolder(),
             (std::vector<std::string>{"codes.bin", "game.exe", "game.exe.bak", "menu.trc"}));

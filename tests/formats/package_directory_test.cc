@@ -6,8 +6,8 @@
 
 #include "platform/error.h"
 #include "support/error_of.h"
+#include "support/memory_dir.h"
 #include "support/package_builder.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
@@ -15,10 +15,9 @@ namespace {
 using testing::BuildPackage;
 using testing::Le32;
 using testing::Scrambled;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TPackageEntry;
 using testing::TPackageLayout;
-using testing::WriteFile;
 
 using testing::ErrorOf;
 
@@ -42,7 +41,7 @@ TEST(PackageDirectory, RecordsEncodeScrambledLittleEndian) {
 }
 
 TEST(PackageDirectory, ReadsEveryEntryInOrder) {
-  TempDir dir;
+  TMemoryDir dir;
   const std::string longName(3 * TPackageDirectory::kReadBufferSize + 5, 'n');
   const std::vector<TPackageEntry> entries = {
       {std::string("road.tga\0junk", 13), "abc", 9},
@@ -51,9 +50,9 @@ TEST(PackageDirectory, ReadsEveryEntryInOrder) {
       {longName + ".bin", "long"},
       {"README", "r"},
   };
-  WriteFile(dir.File("p.dat"), BuildPackage(entries));
+  dir.Write(dir.File("p.dat"), BuildPackage(entries));
   const std::unique_ptr<TFileStream> opened =
-      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+      dir.Files.Open(dir.File("p.dat"), TFileStream::Mode::kRead);
   TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kRead);
   ASSERT_EQ(d.EntryCount(), entries.size());
@@ -80,10 +79,10 @@ TEST(PackageDirectory, ReadsEveryEntryInOrder) {
 }
 
 TEST(PackageDirectory, SkippingNamesKeepsTheSamePositions) {
-  TempDir dir;
-  WriteFile(dir.File("p.dat"), BuildPackage({{"a.tga", "1"}, {"bb.wav", "22"}}));
+  TMemoryDir dir;
+  dir.Write(dir.File("p.dat"), BuildPackage({{"a.tga", "1"}, {"bb.wav", "22"}}));
   const std::unique_ptr<TFileStream> opened =
-      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+      dir.Files.Open(dir.File("p.dat"), TFileStream::Mode::kRead);
   TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kSkip);
   d.ReadEntry();
@@ -110,12 +109,12 @@ TEST(PackageDirectory, LengthsBeyondTheFileAreReadErrors) {
       {"name running into the end", BuildPackage({{"abc", ""}, {"abc", "", 0, {}, {}, 4}}), 1},
       {"record cut short", BuildPackage({{"a.b", "", 0}}).substr(0, 4 + 4 + 3 + 11), 0},
   };
-  TempDir dir;
+  TMemoryDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(dir.File("p.dat"), c.bytes);
+    dir.Write(dir.File("p.dat"), c.bytes);
     const std::unique_ptr<TFileStream> opened =
-        SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+        dir.Files.Open(dir.File("p.dat"), TFileStream::Mode::kRead);
     TFileStream& stream = *opened;
     int good = 0;
     EXPECT_EQ(ErrorOf([&] {
@@ -128,7 +127,7 @@ TEST(PackageDirectory, LengthsBeyondTheFileAreReadErrors) {
 }
 
 TEST(PackageDirectory, DataPastTheEndIsToldApart) {
-  TempDir dir;
+  TMemoryDir dir;
   const std::vector<TPackageEntry> entries = {
       {"a", "xy"},                           // ends exactly at the end of the file
       {"b", "", 0, 0, 0},                    // empty at offset 0
@@ -136,9 +135,9 @@ TEST(PackageDirectory, DataPastTheEndIsToldApart) {
       {"d", "", 0, 0xFFFFFFFF, 0xFFFFFFFF},  // the sum does not wrap
       {"e", "", 0, 10, 82},                  // one byte past the end of the 91-byte file
   };
-  WriteFile(dir.File("p.dat"), BuildPackage(entries));
+  dir.Write(dir.File("p.dat"), BuildPackage(entries));
   const std::unique_ptr<TFileStream> opened =
-      SystemFileSystem().Open(dir.File("p.dat"), TFileStream::Mode::kRead);
+      dir.Files.Open(dir.File("p.dat"), TFileStream::Mode::kRead);
   TFileStream& stream = *opened;
   TPackageDirectory d(stream, TPackageDirectory::Names::kSkip);
   std::vector<bool> inFile;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -9,55 +8,46 @@
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "support/error_of.h"
-#include "support/file_size_limit.h"
+#include "support/memory_dir.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::BuildPackage;
-using testing::Exists;
-using testing::FoldsCase;
-using testing::MakeDirs;
-using testing::Native;
-using testing::ReadFile;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TPackageEntry;
 using testing::TPackageLayout;
 using testing::TRecordingHost;
-using testing::WriteFile;
 
 using testing::ErrorOf;
 
-// Folders and files below root, as paths relative to it.
-std::set<std::string> Tree(const std::string& root) {
+// Folders and files below root, as paths relative to it; a folder's ends in "/".
+std::set<std::string> Tree(TMemoryFileSystem& files, const std::string& root) {
   std::set<std::string> found;
-  for (const auto& item : fs::recursive_directory_iterator(root)) {
-    found.insert(fs::relative(item.path(), root).generic_string() +
-                 (item.is_directory() ? "/" : ""));
-  }
+  for (const auto& [path, what] : files.Snapshot(root))
+    found.insert(path + (what == "d" ? "/" : ""));
   return found;
 }
 
 class PackageExtract : public ::testing::Test {
  protected:
   PackageExtract() : out_(dir_.File("out")) {
-    MakeDirs(out_);
+    dir_.MakeDirs(out_);
     state_.OutputDir = out_;
     state_.Host = &host_;
+    state_.Files = &dir_.Files;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries,
                            const TPackageLayout& layout = {}) {
     const std::string path = dir_.File(name);
-    WriteFile(path, BuildPackage(entries, layout));
+    dir_.Write(path, BuildPackage(entries, layout));
     return path;
   }
 
-  TempDir dir_;
+  TMemoryDir dir_;
   std::string out_;
   TRecordingHost host_;
   TProcessState state_;
@@ -65,11 +55,10 @@ class PackageExtract : public ::testing::Test {
 
 TEST_F(PackageExtract, WorkedExample) {
   const std::string path = WritePackage("menu.dat", {{std::string("a.tga\0", 6), "xyz"}});
-  ASSERT_EQ(ReadFile(path).size(), 29u);
+  ASSERT_EQ(dir_.Read(path).size(), 29u);
   ExtractPackage(state_, path);
-  EXPECT_EQ(state_.ResultList.Lines(),
-            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
-  EXPECT_EQ(ReadFile(out_ + Native("/tga/00000000.tga")), "xyz");
+  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
+  EXPECT_EQ(dir_.Read(out_ + "/tga/00000000.tga"), "xyz");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing menu.dat..."});
   EXPECT_EQ(host_.Maximum, 100);
 }
@@ -89,12 +78,7 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
       {std::string("\0x.wav", 6), "//00000006"},  // empty name
       {"ROAD.TGA", "/TGA/00000007.TGA"},
       {"name.", "//00000008."},  // a dot alone: no type folder, straight into out_
-#ifdef _WIN32
-      // Windows names are UTF-16, reached from UTF-8: bytes that are not UTF-8 name no file.
-      {"odd.\xc3\xa9", "/\xc3\xa9/00000009.\xc3\xa9"},
-#else
       {"odd.\x01\xff", "/\x01\xff/00000009.\x01\xff"},
-#endif
       {std::string("x.tga\0.wav", 10), "/tga/0000000A.tga"},  // after the NUL nothing counts
       {"grass.tga", "/tga/0000000B.tga"},                     // the same name again
       {"..", "//0000000C."},
@@ -118,25 +102,19 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   ASSERT_EQ(state_.ResultList.Count(), 27);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nameField);
-    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(cases[i].entryPath));
-    EXPECT_EQ(ReadFile(out_ + Native(cases[i].entryPath)), "data" + std::to_string(i));
+    EXPECT_EQ(state_.ResultList.At(i), out_ + cases[i].entryPath);
+    EXPECT_EQ(dir_.Read(out_ + cases[i].entryPath), "data" + std::to_string(i));
   }
-  EXPECT_EQ(state_.ResultList.At(26), out_ + Native("/gz/0000001A.gz"));
-  EXPECT_EQ(ReadFile(out_ + Native("/gz/0000001A.gz")), "gz data");
+  EXPECT_EQ(state_.ResultList.At(26), out_ + "/gz/0000001A.gz");
+  EXPECT_EQ(dir_.Read(out_ + "/gz/0000001A.gz"), "gz data");
 
   // Nothing was written anywhere but in the type folders and out_ itself.
   std::set<std::string> folders;
-  for (const std::string& item : Tree(dir_.path())) {
+  for (const std::string& item : Tree(dir_.Files, dir_.path())) {
     if (item.back() == '/') folders.insert(item);
   }
-#ifdef _WIN32
-  // tga and TGA are one folder there.
-  EXPECT_EQ(folders,
-            (std::set<std::string>{"out/", "out/tga/", "out/\xc3\xa9/", "out/bin/", "out/gz/"}));
-#else
   EXPECT_EQ(folders, (std::set<std::string>{"out/", "out/tga/", "out/TGA/", "out/\x01\xff/",
                                             "out/bin/", "out/gz/"}));
-#endif
 }
 
 TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
@@ -149,11 +127,11 @@ TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
   };
   const std::string path = WritePackage("p.dat", entries);
   ExtractPackage(state_, path);
-  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000000.bin")), ReadFile(path).substr(0, 8));
-  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000001.bin")), "0123456789");
-  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000002.bin")), "456");
-  EXPECT_TRUE(Exists(out_ + Native("/bin/00000003.bin")));
-  EXPECT_EQ(ReadFile(out_ + Native("/bin/00000003.bin")), "");
+  EXPECT_EQ(dir_.Read(out_ + "/bin/00000000.bin"), dir_.Read(path).substr(0, 8));
+  EXPECT_EQ(dir_.Read(out_ + "/bin/00000001.bin"), "0123456789");
+  EXPECT_EQ(dir_.Read(out_ + "/bin/00000002.bin"), "456");
+  EXPECT_TRUE(dir_.Exists(out_ + "/bin/00000003.bin"));
+  EXPECT_EQ(dir_.Read(out_ + "/bin/00000003.bin"), "");
   EXPECT_EQ(state_.ResultList.Count(), 4);
 }
 
@@ -185,7 +163,7 @@ TEST_F(PackageExtract, PerFileBarShowsTheShareOfEntriesFinished) {
 TEST_F(PackageExtract, EmptyPackageWritesNothing) {
   ExtractPackage(state_, WritePackage("empty.dat", {}, TPackageLayout{{}, "trailing bytes"}));
   EXPECT_TRUE(state_.ResultList.Empty());
-  EXPECT_TRUE(Tree(out_).empty());
+  EXPECT_TRUE(Tree(dir_.Files, out_).empty());
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing empty.dat..."});
 }
 
@@ -213,70 +191,110 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    TMemoryDir dir;
     const std::string out = dir.File("out");
-    MakeDirs(out);
-    if (!c.prepare.empty() && c.prepare.back() == '/') MakeDirs(out + Native(c.prepare));
-    if (!c.prepare.empty() && c.prepare.back() != '/') WriteFile(out + Native(c.prepare), "a file");
+    dir.MakeDirs(out);
+    if (!c.prepare.empty() && c.prepare.back() == '/') dir.MakeDirs(out + c.prepare);
+    if (!c.prepare.empty() && c.prepare.back() != '/') dir.Write(out + c.prepare, "a file");
     const std::string path = dir.File("p.dat");
-    WriteFile(path, BuildPackage(c.entries, c.layout));
-    testing::THostedState run(out);
+    dir.Write(path, BuildPackage(c.entries, c.layout));
+    testing::THostedState run(out, dir.Files);
     TProcessState& state = run.State;
-    EXPECT_EQ(ErrorOf([&] { ExtractPackage(state, path); }),
-              c.createError.empty() ? "Stream read error"
-                                    : "Cannot create file " + out + Native(c.createError));
+    EXPECT_EQ(
+        ErrorOf([&] { ExtractPackage(state, path); }),
+        c.createError.empty() ? "Stream read error" : "Cannot create file " + out + c.createError);
     EXPECT_EQ(state.ResultList.Count(), c.linesBefore);
     if (c.linesBefore == 1) {
-      EXPECT_EQ(ReadFile(state.ResultList.At(0)), "ok");
+      EXPECT_EQ(dir.Read(state.ResultList.At(0)), "ok");
     }
     // The entry that failed left no file behind.
-    EXPECT_FALSE(Exists(out + Native("/tga/00000001.tga")));
+    EXPECT_FALSE(dir.Exists(out + "/tga/00000001.tga"));
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
 }
 
 TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
-  if (!testing::FileSizeLimit::Available()) {
-    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
-  }
   const std::string path =
       WritePackage("p.dat", {{"a.tga", "small"}, {"b.tga", std::string(10000, 'b')}});
-  {
-    testing::FileSizeLimit full(4096);
-    EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Stream write error");
+  const std::string package = dir_.Read(path);
+  dir_.Files.LimitSpace(5 + 4096);  // the first entry and 4096 bytes of the second
+  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Stream write error");
+  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
+  EXPECT_EQ(dir_.Read(out_ + "/tga/00000001.tga"), std::string(4096, 'b'));
+  EXPECT_EQ(dir_.Read(path), package);
+  EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+}
+
+// A read error in the middle of the package ends the extraction at the entry in hand: the
+// entries before it are listed, the package stays as it was, nothing stays open. Wherever the
+// bad byte lies: in the count, a name, a record, or an entry's data past the block that the
+// directory is read ahead in.
+TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
+  const std::vector<TPackageEntry> entries = {
+      {"a.tga", "first"}, {"b.tga", std::string(200000, 'b')}, {"c.tga", "third"}};
+  const std::string path = WritePackage("p.dat", entries);
+  const std::string package = dir_.Read(path);
+  const int64_t secondData = testing::DirectoryEnd(entries) + 5;
+  struct Case {
+    int64_t badByte;
+    int linesBefore;
+  };
+  for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{4 + 4 + 5 + 2, 0},
+                        Case{secondData + 150000, 1}, Case{secondData + 200000 + 4, 2}}) {
+    SCOPED_TRACE(c.badByte);
+    TMemoryDir dir;
+    dir.Write(path, package);
+    dir.MakeDirs(out_);
+    ASSERT_TRUE(dir.Files.FailReadAt(path, c.badByte));
+    testing::THostedState run(out_, dir.Files);
+    EXPECT_EQ(ErrorOf([&] { ExtractPackage(run.State, path); }), "Stream read error");
+    ASSERT_EQ(run.State.ResultList.Count(), c.linesBefore);
+    for (int i = 0; i < c.linesBefore; ++i) {
+      EXPECT_EQ(dir.Read(run.State.ResultList.At(i)), entries[i].Data);
+    }
+    EXPECT_EQ(dir.Read(path), package);
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
-  EXPECT_EQ(state_.ResultList.Lines(),
-            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
-  EXPECT_EQ(ReadFile(out_ + Native("/tga/00000001.tga")), std::string(4096, 'b'));
+}
+
+// A folder that takes no new file fails the first entry that needs a file in it.
+TEST_F(PackageExtract, OutputFolderThatTakesNoNewFile) {
+  const std::string path = WritePackage("p.dat", {{"a", "1"}});
+  dir_.Files.SetRefusesChanges(out_);
+  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }),
+            "Cannot create file " + out_ + "//00000000");
+  EXPECT_TRUE(state_.ResultList.Empty());
+  EXPECT_TRUE(Tree(dir_.Files, out_).empty());
 }
 
 TEST_F(PackageExtract, MissingPackage) {
   const std::string path = dir_.File("none.dat");
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot open file " + path);
   EXPECT_TRUE(host_.Statuses.empty());
-  EXPECT_TRUE(Tree(out_).empty());
+  EXPECT_TRUE(Tree(dir_.Files, out_).empty());
 }
 
 TEST_F(PackageExtract, NeverTruncatesThePackageItIsReading) {
   // A package that was itself extracted as an entry file, extracted again into the same
   // output folder: its entry 0 would be written over it.
-  MakeDirs(out_ + Native("/dat"));
-  const std::string path = out_ + Native("/dat/00000000.dat");
+  dir_.MakeDirs(out_ + "/dat");
+  const std::string path = out_ + "/dat/00000000.dat";
   const std::string bytes = BuildPackage({{"inner.dat", "payload"}});
-  WriteFile(path, bytes);
+  dir_.Write(path, bytes);
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot create file " + path);
-  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_EQ(dir_.Read(path), bytes);
 }
 
 TEST_F(PackageExtract, AgainInALaterRunGivesTheSameFilesAndLines) {
   const std::string path = WritePackage("p.dat", {{"a.tga", "1"}, {"b", "2"}});
   ExtractPackage(state_, path);
   const std::vector<std::string> first = state_.ResultList.Lines();
-  WriteFile(first[0], "edited");
+  dir_.Write(first[0], "edited");
   state_.ResultList.Clear();
   state_.WrittenEntryPaths.clear();  // what the batch run does at its start
   ExtractPackage(state_, path);
   EXPECT_EQ(state_.ResultList.Lines(), first);
-  EXPECT_EQ(ReadFile(first[0]), "1");
+  EXPECT_EQ(dir_.Read(first[0]), "1");
 }
 
 // Type folders are looked for once per package: one removed after a run, or between two
@@ -286,25 +304,25 @@ TEST_F(PackageExtract, TypeFolderRemovedInBetweenIsMadeAgain) {
   const std::string second = WritePackage("q.dat", {{"c.tga", "3"}});
   ExtractPackage(state_, first);
   const std::vector<std::string> lines = state_.ResultList.Lines();
-  std::filesystem::remove_all(JoinPath(state_.OutputDir, "tga"));
+  ASSERT_TRUE(dir_.Files.Replace(JoinPath(state_.OutputDir, "tga"), dir_.File("away1")));
   ExtractPackage(state_, second);  // the same run
-  EXPECT_EQ(ReadFile(JoinPath(state_.OutputDir, "tga/00000000_2.tga")), "3");
-  std::filesystem::remove_all(JoinPath(state_.OutputDir, "tga"));
+  EXPECT_EQ(dir_.Read(JoinPath(state_.OutputDir, "tga/00000000_2.tga")), "3");
+  ASSERT_TRUE(dir_.Files.Replace(JoinPath(state_.OutputDir, "tga"), dir_.File("away2")));
   state_.ResultList.Clear();
   state_.WrittenEntryPaths.clear();  // a new run
   ExtractPackage(state_, first);
   EXPECT_EQ(state_.ResultList.Lines(), lines);
-  EXPECT_EQ(ReadFile(lines[0]), "1");
-  EXPECT_EQ(ReadFile(lines[1]), "2");
+  EXPECT_EQ(dir_.Read(lines[0]), "1");
+  EXPECT_EQ(dir_.Read(lines[1]), "2");
 }
 
 // An entry file from earlier is cut to the entry's data, never written over in part.
 TEST_F(PackageExtract, LongerEarlierEntryFileIsReplacedWhole) {
   const std::string path = WritePackage("p.dat", {{"a.tga", "new"}});
-  MakeDirs(JoinPath(state_.OutputDir, "tga"));
-  WriteFile(JoinPath(state_.OutputDir, "tga/00000000.tga"), "a much longer earlier file");
+  dir_.MakeDirs(JoinPath(state_.OutputDir, "tga"));
+  dir_.Write(JoinPath(state_.OutputDir, "tga/00000000.tga"), "a much longer earlier file");
   ExtractPackage(state_, path);
-  EXPECT_EQ(ReadFile(JoinPath(state_.OutputDir, "tga/00000000.tga")), "new");
+  EXPECT_EQ(dir_.Read(JoinPath(state_.OutputDir, "tga/00000000.tga")), "new");
 }
 
 TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
@@ -316,19 +334,17 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
   ExtractPackage(state_, c);
   ExtractPackage(state_, a);  // the same package twice in one run
   const std::vector<std::string> expected = {
-      "/tga/00000000.tga", "/wav/00000001.wav",                  // a
-      "/tga/00000000_2.tga", "/txt/00000001.txt", "//00000002",  // b
-      // Where letter case does not count (Windows), q.TGA clashes with x.tga and z.tga.
-      FoldsCase() ? "/TGA/00000000_3.TGA" : "/TGA/00000000.TGA", "/tga/00000001.tga",
-      "//00000002_2",                                                                      // c
-      FoldsCase() ? "/tga/00000000_4.tga" : "/tga/00000000_3.tga", "/wav/00000001_2.wav",  // a
+      "/tga/00000000.tga",   "/wav/00000001.wav",                    // a
+      "/tga/00000000_2.tga", "/txt/00000001.txt",   "//00000002",    // b
+      "/TGA/00000000.TGA",   "/tga/00000001.tga",   "//00000002_2",  // c
+      "/tga/00000000_3.tga", "/wav/00000001_2.wav",                  // a again
   };
   const std::vector<std::string> contents = {"A0", "A1", "B0", "B1", "B2",
                                              "C0", "C1", "C2", "A0", "A1"};
   ASSERT_EQ(state_.ResultList.Count(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(expected[i]));
-    EXPECT_EQ(ReadFile(out_ + Native(expected[i])), contents[i]);
+    EXPECT_EQ(state_.ResultList.At(i), out_ + expected[i]);
+    EXPECT_EQ(dir_.Read(out_ + expected[i]), contents[i]);
   }
 }
 
@@ -338,9 +354,9 @@ TEST_F(PackageExtract, ManyClashingPackagesTakeNumbersInOrder) {
     ExtractPackage(state_, path);
     const std::string expected =
         n == 1 ? "/tga/00000000.tga" : "/tga/00000000_" + std::to_string(n) + ".tga";
-    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + Native(expected));
+    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + expected);
   }
-  EXPECT_EQ(Tree(out_ + Native("/tga")).size(), 40u);
+  EXPECT_EQ(Tree(dir_.Files, out_ + "/tga").size(), 40u);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "formats/format_handlers.h"
 #include "platform/error.h"
-#include "platform/file_system.h"
 #include "support/error_of.h"
-#include "support/file_size_limit.h"
+#include "support/memory_dir.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
@@ -19,55 +20,50 @@ namespace {
 using testing::BuildPackage;
 using testing::DecodePackage;
 using testing::Le32;
-using testing::MakeDirs;
-using testing::NamesIn;
-using testing::Native;
-using testing::ReadFile;
 using testing::Scrambled;
 using testing::TDecodedEntry;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TPackageEntry;
 using testing::TPackageLayout;
 using testing::TRecordingHost;
-using testing::WriteFile;
 
 using testing::ErrorOf;
+
+std::set<std::string> NamesIn(TFileSystem& files, const std::string& folder) {
+  const std::vector<std::string> names = files.FolderEntries(folder);
+  return std::set<std::string>(names.begin(), names.end());
+}
 
 class PackageRebuild : public ::testing::Test {
  protected:
   PackageRebuild() : source_(dir_.File("src/p.dat")), out_(dir_.File("out")) {
-    MakeDirs(dir_.File("src"));
-    MakeDirs(out_);
+    dir_.MakeDirs(dir_.File("src"));
+    dir_.MakeDirs(out_);
     state_.OutputDir = out_;
     state_.Host = &host_;
+    state_.Files = &dir_.Files;
   }
 
   // The replay's part: the log's lines, and the source open at position 0.
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
-    state_.SourceStream.reset();  // Windows lets nobody else write it while it is held
-    WriteFile(source_, sourceBytes);
+    dir_.Write(source_, sourceBytes);
     state_.CurrentSource = source_;
-    state_.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
+    state_.SourceStream = dir_.Files.Open(source_, TFileStream::Mode::kReadWrite);
     state_.ScriptList = TStringList(std::move(lines));
   }
 
-  // The source's bytes once the replay has let go of it: held with no sharing, it cannot be
-  // read by another opener on Windows.
-  std::string SourceBytes() {
-    state_.SourceStream.reset();
-    return ReadFile(source_);
-  }
-
-  std::string Output() const { return out_ + Native("/p.dat"); }
+  std::string Output() const { return out_ + "/p.dat"; }
 
   int32_t Rebuild(int32_t firstLine = 0) { return RebuildPackage(state_, Output(), firstLine); }
 
   std::string Replacement(const std::string& name, const std::string& bytes) {
-    WriteFile(dir_.File(name), bytes);
+    dir_.Write(dir_.File(name), bytes);
     return dir_.File(name);
   }
 
-  TempDir dir_;
+  std::set<std::string> OutNames() { return NamesIn(dir_.Files, out_); }
+
+  TMemoryDir dir_;
   std::string source_;
   std::string out_;
   TRecordingHost host_;
@@ -79,13 +75,13 @@ TEST_F(PackageRebuild, WorkedExampleWithAFiveByteReplacement) {
   ASSERT_EQ(source.size(), 29u);
   Prepare(source, {Replacement("new.tga", "HELLO")});
   EXPECT_EQ(Rebuild(), 1);
-  const std::string rebuilt = ReadFile(Output());
+  const std::string rebuilt = dir_.Read(Output());
   ASSERT_EQ(rebuilt.size(), 31u);
   EXPECT_EQ(rebuilt.substr(0, 22), source.substr(0, 22));
   EXPECT_EQ(rebuilt.substr(22, 4), Scrambled(Le32(5)));
   EXPECT_EQ(rebuilt.substr(26), "HELLO");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing p.dat..."});
-  EXPECT_EQ(SourceBytes(), source);  // only read
+  EXPECT_EQ(dir_.Read(source_), source);  // only read
 }
 
 // What each entry's line names.
@@ -183,7 +179,7 @@ TEST_F(PackageRebuild, LaysTheDataOutAnewBehindTheHead) {
     Prepare(source, lines);
     EXPECT_EQ(Rebuild(2), 2 + static_cast<int32_t>(c.entries.size()));
 
-    const std::string rebuilt = ReadFile(Output());
+    const std::string rebuilt = dir_.Read(Output());
     if (c.identical) {
       EXPECT_EQ(rebuilt, source);
     }
@@ -210,14 +206,14 @@ TEST_F(PackageRebuild, LaysTheDataOutAnewBehindTheHead) {
       at += 12;
     }
     EXPECT_EQ(headWithoutRecords, sourceHead);
-    EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});  // no temporary file left
+    EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});  // no temporary file left
   }
 }
 
 TEST_F(PackageRebuild, PackageWithoutEntriesIsItsCount) {
   Prepare(Le32(0) + "whatever follows", {});
   EXPECT_EQ(Rebuild(7), 7);
-  EXPECT_EQ(ReadFile(Output()), Le32(0));
+  EXPECT_EQ(dir_.Read(Output()), Le32(0));
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing p.dat..."});
   EXPECT_EQ(host_.Positions, std::vector<int>{0});
 }
@@ -232,13 +228,13 @@ TEST_F(PackageRebuild, PerFileBarShowsTheShareOfEntriesFinished) {
 }
 
 TEST_F(PackageRebuild, ReplacesAnEarlierPackageOnlyWhenComplete) {
-  WriteFile(Output(), "an earlier package");
+  dir_.Write(Output(), "an earlier package");
   Prepare(BuildPackage({{"a.tga", "one"}}), {""});
   Rebuild();
-  EXPECT_EQ(ReadFile(Output()), BuildPackage({{"a.tga", "one"}}));
+  EXPECT_EQ(dir_.Read(Output()), BuildPackage({{"a.tga", "one"}}));
   Rebuild();  // the same replay again gives the same package
-  EXPECT_EQ(ReadFile(Output()), BuildPackage({{"a.tga", "one"}}));
-  EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});
+  EXPECT_EQ(dir_.Read(Output()), BuildPackage({{"a.tga", "one"}}));
+  EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
 }
 
 TEST_F(PackageRebuild, FailuresLeaveTheSourceAndAnyEarlierPackageAsTheyWere) {
@@ -280,10 +276,10 @@ TEST_F(PackageRebuild, FailuresLeaveTheSourceAndAnyEarlierPackageAsTheyWere) {
        "Stream read error"},
   };
   const std::string folder = dir_.File("folder");
-  MakeDirs(folder);
+  dir_.MakeDirs(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(Output(), "an earlier package");
+    dir_.Write(Output(), "an earlier package");
     std::vector<std::string> lines = c.lines;
     for (std::string& line : lines) {
       if (line == "@folder") line = folder;
@@ -294,65 +290,112 @@ TEST_F(PackageRebuild, FailuresLeaveTheSourceAndAnyEarlierPackageAsTheyWere) {
     if (expected.find("$src") != std::string::npos)
       expected.replace(expected.find("$src"), 4, source_);
     EXPECT_EQ(ErrorOf([&] { Rebuild(1); }), expected);
-    EXPECT_EQ(ReadFile(Output()), "an earlier package");
-    EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});
-    EXPECT_EQ(SourceBytes(), c.source);
+    EXPECT_EQ(dir_.Read(Output()), "an earlier package");
+    EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
+    EXPECT_EQ(dir_.Read(source_), c.source);
   }
 }
 
 TEST_F(PackageRebuild, DiskFullLeavesNoPartialPackage) {
-  if (!testing::FileSizeLimit::Available()) {
-    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
-  }
-  WriteFile(Output(), "an earlier package");
+  dir_.Write(Output(), "an earlier package");
   const std::string big = Replacement("big", std::string(10000, 'b'));
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{big, ""}, std::vector<std::string>{"", big}}) {
     Prepare(BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}}), lines);
-    testing::FileSizeLimit full(4096);
+    dir_.Files.LimitSpace(4096);
     EXPECT_EQ(ErrorOf([&] { Rebuild(); }), "Stream write error");
-    EXPECT_EQ(ReadFile(Output()), "an earlier package");
-    EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});
+    dir_.Files.Heal();
+    EXPECT_EQ(dir_.Read(Output()), "an earlier package");
+    EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
+    EXPECT_EQ(dir_.Files.OpenStreams(), 1);  // the source only
   }
 }
 
 // Kept data are copied in runs, a little later than their entries are handled: a full disk
 // among them is still the error, also when a later entry fails on its own.
 TEST_F(PackageRebuild, DiskFullAmongKeptDataComesBeforeALaterError) {
-  if (!testing::FileSizeLimit::Available()) {
-    GTEST_SKIP() << "needs a limit on file sizes (RLIMIT_FSIZE), which Windows has not";
-  }
-  WriteFile(Output(), "an earlier package");
+  dir_.Write(Output(), "an earlier package");
   Prepare(BuildPackage({{"a.tga", std::string(6000, 'a')}, {"b.tga", "two"}}), {""});
-  testing::FileSizeLimit full(4096);
+  dir_.Files.LimitSpace(4096);
   EXPECT_EQ(ErrorOf([&] { Rebuild(); }), "Stream write error");
-  EXPECT_EQ(ReadFile(Output()), "an earlier package");
-  EXPECT_EQ(NamesIn(out_), std::set<std::string>{"p.dat"});
+  EXPECT_EQ(dir_.Read(Output()), "an earlier package");
+  EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
 }
 
 TEST_F(PackageRebuild, NeverWritesOverItsOwnSource) {
   const std::string source = BuildPackage({{"a.tga", "one"}});
   Prepare(source, {dir_.File("replacement")});
-  WriteFile(dir_.File("replacement"), "other data");
-  // The output folder is the source folder; or the output path is a link to the source.
-  const std::string hardLink = out_ + Native("/hard.dat");
-  const std::string symLink = out_ + Native("/sym.dat");
-  std::filesystem::create_hard_link(source_, hardLink);
-  std::vector<std::string> outputs = {source_, hardLink};
-  // Windows lets only privileged users make symbolic links.
-  std::error_code noLink;
-  std::filesystem::create_symlink(source_, symLink, noLink);
-  if (!noLink) outputs.push_back(symLink);
-  for (const std::string& path : outputs) {
+  dir_.Write(dir_.File("replacement"), "other data");
+  // The output folder is the source folder, under another spelling or not.
+  for (const std::string& path : {source_, out_ + "/../src/p.dat"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ErrorOf([&] { RebuildPackage(state_, path, 0); }), "Cannot create file " + path);
-    EXPECT_EQ(SourceBytes(), source);
-    state_.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
+    EXPECT_EQ(dir_.Read(source_), source);
   }
-  EXPECT_EQ(NamesIn(dir_.File("src")), std::set<std::string>{"p.dat"});
-  EXPECT_EQ(NamesIn(out_).count("hard.dat"), 1u);
-  EXPECT_EQ(NamesIn(out_).size(), outputs.size() - 1);
+  EXPECT_EQ(NamesIn(dir_.Files, dir_.File("src")), std::set<std::string>{"p.dat"});
   EXPECT_TRUE(host_.Statuses.empty());
+}
+
+// Links and sparse files exist only on a real disk.
+class PackageRebuildOnDisk : public ::testing::Test {
+ protected:
+  PackageRebuildOnDisk() : source_(dir_.File("p.dat")), out_(dir_.File("out")), run_(out_) {
+    testing::MakeDirs(out_);
+    run_.State.Files = &SystemFileSystem();
+  }
+
+  void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
+    testing::WriteFile(source_, sourceBytes);
+    run_.State.CurrentSource = source_;
+    run_.State.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
+    run_.State.ScriptList = TStringList(std::move(lines));
+  }
+
+  std::set<std::string> OutNames() { return NamesIn(SystemFileSystem(), out_); }
+
+  testing::TempDir dir_;
+  std::string source_;
+  std::string out_;
+  testing::THostedState run_;
+};
+
+TEST_F(PackageRebuildOnDisk, NeverWritesOverItsOwnSourceThroughALink) {
+  const std::string source = BuildPackage({{"a.tga", "one"}});
+  Prepare(source, {""});
+  const std::string hardLink = out_ + "/hard.dat";
+  const std::string symLink = out_ + "/sym.dat";
+  ASSERT_EQ(::link(source_.c_str(), hardLink.c_str()), 0);
+  ASSERT_EQ(::symlink(source_.c_str(), symLink.c_str()), 0);
+  for (const std::string& path : {hardLink, symLink}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, path, 0); }), "Cannot create file " + path);
+    EXPECT_EQ(testing::ReadFile(source_), source);
+  }
+  EXPECT_EQ(OutNames(), (std::set<std::string>{"hard.dat", "sym.dat"}));
+}
+
+TEST_F(PackageRebuildOnDisk, RefusesToPass4GiB) {
+  // A sparse replacement file of 4 GiB: refused before a byte of it is copied.
+  const std::string big = dir_.File("big.bin");
+  {
+    const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, int64_t{1} << 32), 0);
+    ::close(fd);
+  }
+  const std::string source = BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
+  const std::string output = out_ + "/p.dat";
+  const std::string expected = "Package too large: " + output + " would pass 4 GiB";
+  Prepare(source, {"", big});
+  EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, output, 0); }), expected);
+  EXPECT_EQ(OutNames(), std::set<std::string>{});
+
+  // Kept entry 0 ends at 49; a replacement ending one byte past the last 32-bit position.
+  ASSERT_EQ(source.size(), 52u);
+  ASSERT_EQ(::truncate(big.c_str(), 0xFFFFFFFFll - 48), 0);
+  Prepare(source, {"", big});
+  EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, output, 0); }), expected);
+  EXPECT_EQ(OutNames(), std::set<std::string>{});
 }
 
 TEST_F(PackageRebuild, OutputThatCannotBeCreated) {
@@ -360,32 +403,80 @@ TEST_F(PackageRebuild, OutputThatCannotBeCreated) {
   for (const std::string& path : {dir_.File("no/such/folder/p.dat"), out_}) {
     EXPECT_EQ(ErrorOf([&] { RebuildPackage(state_, path, 0); }), "Cannot create file " + path);
   }
-  EXPECT_TRUE(NamesIn(out_).empty());
+  EXPECT_TRUE(OutNames().empty());
 }
 
 TEST_F(PackageRebuild, NoSourceOpen) {
   state_.CurrentSource = dir_.File("gone.dat");
   state_.ScriptList = TStringList({""});
   EXPECT_EQ(ErrorOf([&] { Rebuild(); }), "Cannot open file " + dir_.File("gone.dat"));
-  EXPECT_TRUE(NamesIn(out_).empty());
+  EXPECT_TRUE(OutNames().empty());
 }
 
-TEST_F(PackageRebuild, RefusesToPass4GiB) {
-  // A sparse replacement file of 4 GiB: refused before a byte of it is copied.
-  const std::string big = dir_.File("big.bin");
-  SystemFileSystem().Open(big, TFileStream::Mode::kCreate)->Truncate(int64_t{1} << 32);
-  const std::string source = BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
-  const std::string expected = "Package too large: " + Output() + " would pass 4 GiB";
-  Prepare(source, {"", big});
-  EXPECT_EQ(ErrorOf([&] { Rebuild(); }), expected);
-  EXPECT_EQ(NamesIn(out_), std::set<std::string>{});
+// Whatever the disk fails while the package is written, the earlier package stays as it was,
+// no pending file is left beside it and nothing but the source stays open.
+TEST_F(PackageRebuild, DiskFailuresLeaveTheEarlierPackage) {
+  const std::vector<TPackageEntry> entries = {
+      {"a.tga", std::string(3000, 'a')}, {"b.tga", "two"}, {"c.tga", "three"}};
+  const std::string source = BuildPackage(entries);
+  const int64_t secondData = testing::DirectoryEnd(entries) + 3000;
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryDir&, const std::string& replacement)> fault;
+    std::string error;  // "$out" stands for the output path
+  };
+  const std::vector<Case> cases = {
+      {"read error in kept data",
+       [&](TMemoryDir& d, const std::string&) { d.Files.FailReadAt(d.File("src/p.dat"), 1000); },
+       "Stream read error"},
+      {"read error in a later entry's kept data",
+       [&](TMemoryDir& d, const std::string&) {
+         d.Files.FailReadAt(d.File("src/p.dat"), secondData + 1);
+       },
+       "Stream read error"},
+      {"read error in the directory",
+       [&](TMemoryDir& d, const std::string&) { d.Files.FailReadAt(d.File("src/p.dat"), 6); },
+       "Stream read error"},
+      {"read error in a replacement",
+       [&](TMemoryDir& d, const std::string& r) { d.Files.FailReadAt(r, 2); }, "Stream read error"},
+      {"full disk", [&](TMemoryDir& d, const std::string&) { d.Files.LimitSpace(100); },
+       "Stream write error"},
+      {"failed flush before the rename",
+       [&](TMemoryDir& d, const std::string&) { d.Files.FailSyncs(); }, "Stream write error"},
+      {"failed close", [&](TMemoryDir& d, const std::string&) { d.Files.FailCloses(); },
+       "Stream write error"},
+      {"failed rename", [&](TMemoryDir& d, const std::string&) { d.Files.FailReplaces(); },
+       "Cannot create file $out"},
+      {"output folder takes no new file",
+       [&](TMemoryDir& d, const std::string&) { d.Files.SetRefusesChanges(d.File("out")); },
+       "Cannot create file $out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Files.Heal();
+    dir_.Write(Output(), "an earlier package");
+    const std::string replacement = Replacement("r", "replacement");
+    Prepare(source, {"", replacement, ""});
+    c.fault(dir_, replacement);
+    std::string expected = c.error;
+    if (expected.ends_with("$out")) expected.replace(expected.size() - 4, 4, Output());
+    EXPECT_EQ(ErrorOf([&] { Rebuild(); }), expected);
+    EXPECT_EQ(dir_.Read(Output()), "an earlier package");
+    EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
+    EXPECT_EQ(dir_.Read(source_), source);
+    state_.SourceStream.reset();
+    EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+  }
+}
 
-  // Kept entry 0 ends at 49; a replacement ending one byte past the last 32-bit position.
-  ASSERT_EQ(source.size(), 52u);
-  SystemFileSystem().Open(big, TFileStream::Mode::kReadWrite)->Truncate(0xFFFFFFFFll - 48);
-  Prepare(source, {"", big});
-  EXPECT_EQ(ErrorOf([&] { Rebuild(); }), expected);
-  EXPECT_EQ(NamesIn(out_), std::set<std::string>{});
+// The flush comes before the rename when a package is replaced; a new package needs none.
+TEST_F(PackageRebuild, FlushesBeforeReplacingOnly) {
+  Prepare(BuildPackage({{"a.tga", "one"}}), {""});
+  Rebuild();
+  EXPECT_EQ(dir_.Files.Syncs(), 0);
+  Rebuild();
+  EXPECT_EQ(dir_.Files.Syncs(), 1);
+  EXPECT_EQ(dir_.Files.Replaces(), 2);
 }
 
 }  // namespace

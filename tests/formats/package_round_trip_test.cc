@@ -4,36 +4,32 @@
 
 #include "formats/format_handlers.h"
 #include "platform/paths.h"
+#include "support/memory_dir.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::BuildPackage;
 using testing::DecodePackage;
-using testing::FoldsCase;
-using testing::MakeDirs;
-using testing::Native;
-using testing::ReadFile;
 using testing::TDecodedEntry;
-using testing::TempDir;
+using testing::TMemoryDir;
 using testing::TPackageEntry;
 using testing::TRecordingHost;
-using testing::WriteFile;
 
 class PackageRoundTrip : public ::testing::Test {
  protected:
   PackageRoundTrip() : work_(dir_.File("work")), rebuilt_(dir_.File("rebuilt")) {
-    MakeDirs(work_);
-    MakeDirs(rebuilt_);
+    dir_.MakeDirs(work_);
+    dir_.MakeDirs(rebuilt_);
     state_.Host = &host_;
+    state_.Files = &dir_.Files;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries) {
     const std::string path = dir_.File(name);
-    WriteFile(path, BuildPackage(entries));
+    dir_.Write(path, BuildPackage(entries));
     return path;
   }
 
@@ -47,13 +43,13 @@ class PackageRoundTrip : public ::testing::Test {
       state_.ResultList.Add("#Source: " + package);
       ExtractPackage(state_, package);
     }
-    state_.ResultList.SaveToFile(SystemFileSystem(), JoinPath(work_, "result.log"));
+    state_.ResultList.SaveToFile(dir_.Files, JoinPath(work_, "result.log"));
   }
 
   // The replay's part: every source line handed to the rebuild, going on behind its lines.
   void ReplayRun() {
     state_.OutputDir = rebuilt_;
-    state_.ScriptList.LoadFromFile(SystemFileSystem(), JoinPath(work_, "result.log"));
+    state_.ScriptList.LoadFromFile(dir_.Files, JoinPath(work_, "result.log"));
     for (int i = 0; i < state_.ScriptList.Count();) {
       const std::string line = state_.ScriptList.At(i);
       if (line.rfind("#Source: ", 0) != 0) {
@@ -61,18 +57,17 @@ class PackageRoundTrip : public ::testing::Test {
         continue;
       }
       state_.CurrentSource = line.substr(9);
-      state_.SourceStream =
-          SystemFileSystem().Open(state_.CurrentSource, TFileStream::Mode::kReadWrite);
+      state_.SourceStream = dir_.Files.Open(state_.CurrentSource, TFileStream::Mode::kReadWrite);
       i = RebuildPackage(state_, JoinPath(rebuilt_, FileNamePart(state_.CurrentSource)), i + 1);
       state_.SourceStream.reset();
     }
   }
 
-  std::string Rebuilt(const std::string& package) const {
-    return ReadFile(JoinPath(rebuilt_, FileNamePart(package)));
+  std::string Rebuilt(const std::string& package) {
+    return dir_.Read(JoinPath(rebuilt_, FileNamePart(package)));
   }
 
-  TempDir dir_;
+  TMemoryDir dir_;
   std::string work_;
   std::string rebuilt_;
   TRecordingHost host_;
@@ -97,14 +92,14 @@ TEST_F(PackageRoundTrip, TenThousandEntriesComeBackByteForByte) {
   ExtractRun({package});
   ASSERT_EQ(state_.ResultList.Count(), 10002);
   ReplayRun();
-  EXPECT_TRUE(Rebuilt(package) == ReadFile(package));
+  EXPECT_TRUE(Rebuilt(package) == dir_.Read(package));
 
   // Editing three entry files changes exactly those entries.
   const std::vector<std::pair<int, std::string>> edits = {
       {0, "edited first"}, {17, std::string(5000, 'E')}, {9999, ""}};
-  for (const auto& [index, bytes] : edits) WriteFile(state_.ResultList.At(2 + index), bytes);
+  for (const auto& [index, bytes] : edits) dir_.Write(state_.ResultList.At(2 + index), bytes);
   ReplayRun();
-  const std::vector<TDecodedEntry> before = DecodePackage(ReadFile(package));
+  const std::vector<TDecodedEntry> before = DecodePackage(dir_.Read(package));
   const std::vector<TDecodedEntry> after = DecodePackage(Rebuilt(package));
   ASSERT_EQ(after.size(), before.size());
   size_t changed = 0;
@@ -124,21 +119,20 @@ TEST_F(PackageRoundTrip, TwoPackagesOfOneRunEachComeBackWithTheirOwnData) {
   const std::string menu = WritePackage(
       "menu.dat", {{"c.tga", "menu 0", 3}, {"d.WAV", "menu 1", 4}, {"e.wav", "menu 2", 5}});
   ExtractRun({sounds, menu});
-  EXPECT_EQ(state_.ResultList.Lines(),
-            (std::vector<std::string>{
-                "#Format: DAT", "#Source: " + sounds, work_ + Native("/tga/00000000.tga"),
-                work_ + Native("/wav/00000001.wav"), "#Format: DAT", "#Source: " + menu,
-                work_ + Native("/tga/00000000_2.tga"),
-                work_ + Native(FoldsCase() ? "/WAV/00000001_2.WAV" : "/WAV/00000001.WAV"),
-                work_ + Native("/wav/00000002.wav")}));
+  EXPECT_EQ(
+      state_.ResultList.Lines(),
+      (std::vector<std::string>{"#Format: DAT", "#Source: " + sounds, work_ + "/tga/00000000.tga",
+                                work_ + "/wav/00000001.wav", "#Format: DAT", "#Source: " + menu,
+                                work_ + "/tga/00000000_2.tga", work_ + "/WAV/00000001.WAV",
+                                work_ + "/wav/00000002.wav"}));
   ReplayRun();
-  EXPECT_EQ(Rebuilt(sounds), ReadFile(sounds));
-  EXPECT_EQ(Rebuilt(menu), ReadFile(menu));
+  EXPECT_EQ(Rebuilt(sounds), dir_.Read(sounds));
+  EXPECT_EQ(Rebuilt(menu), dir_.Read(menu));
 
   // An edit of one package's entry 0 reaches that package only.
-  WriteFile(work_ + Native("/tga/00000000_2.tga"), "new menu 0");
+  dir_.Write(work_ + "/tga/00000000_2.tga", "new menu 0");
   ReplayRun();
-  EXPECT_EQ(Rebuilt(sounds), ReadFile(sounds));
+  EXPECT_EQ(Rebuilt(sounds), dir_.Read(sounds));
   EXPECT_EQ(DecodePackage(Rebuilt(menu))[0].Data, "new menu 0");
 }
 

@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <filesystem>
+#include <functional>
 #include <limits>
 #include <set>
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "support/exe_builder.h"
+#include "support/memory_dir.h"
 #include "support/section_file_writer.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::ExeBuilder;
-using testing::OpenFileCount;
-using testing::ReadFile;
 using testing::SectionFileWriter;
-using testing::WriteFile;
 
 std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -33,10 +31,11 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 class ExeTextExtractTest : public ::testing::Test {
  protected:
   ExeTextExtractTest() {
-    testing::MakeDirs(dir_.File("in"));
-    testing::MakeDirs(dir_.File("out"));
+    dir_.MakeDirs(dir_.File("in"));
+    dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
+    state_.Files = &dir_.Files;
+    dir_.Files.SetWorkingFolder(state_.OutputDir);
   }
 
   static SectionFileWriter Description(const std::string& blockSize = "0x1C") {
@@ -47,16 +46,15 @@ class ExeTextExtractTest : public ::testing::Test {
 
   void Extract(const SectionFileWriter& description, const std::string& exe,
                const std::string& name = "menu.trc") {
-    description.Save(In(name));
-    WriteFile(In("game.exe"), exe);
+    dir_.Write(In(name), description.Text());
+    dir_.Write(In("game.exe"), exe);
     ExtractExeText(state_, In(name));
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
-  testing::TempDir dir_;
-  testing::CwdGuard cwd_;
+  testing::TMemoryDir dir_;
   TProcessState state_;
 };
 
@@ -74,12 +72,12 @@ TEST_F(ExeTextExtractTest, TextBlocksEndAtTheirFirstZeroByte) {
               .Block(3, 0xFC, 0x10, 1),  // reaches past the end of the file
           exe);
 
-  EXPECT_EQ(ReadFile(Out("menu.txt")),
+  EXPECT_EQ(dir_.Read(Out("menu.txt")),
             CrLfLines({"[Block#0]", "Value=HELLO", "[End of Block#0]", "[Block#1]", "Value=ABCD",
                        "[End of Block#1]", "[Block#2]", "Value=", "[End of Block#2]", "[Block#3]",
                        "Value=WXYZ", "[End of Block#3]"}));
-  EXPECT_TRUE(testing::Exists(Out("Vals.txt")));
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), "");
+  EXPECT_TRUE(dir_.Exists(Out("Vals.txt")));
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), "");
   EXPECT_EQ(state_.Sections.SectionPath, In("menu.trc"));  // stays the open section file
 }
 
@@ -98,7 +96,7 @@ TEST_F(ExeTextExtractTest, GlyphBlockReadsWholeRecordsAndZerosPastTheEnd) {
           .Data();
   Extract(Description().Block(0, 0x40, 3 * 0x1C + 1, 2), exe);
 
-  EXPECT_EQ(ReadFile(Out("menu.txt")),
+  EXPECT_EQ(dir_.Read(Out("menu.txt")),
             CrLfLines({"[Block#0]", std::string("Value=HI\0\x11", 10), "[End of Block#0]"}));
   std::vector<std::string> values = {
       "[Block#0]",          "Value 0.0=1.500000",  "Value 0.1=0.025000",   "Value 0.2=-0.000000",
@@ -108,7 +106,7 @@ TEST_F(ExeTextExtractTest, GlyphBlockReadsWholeRecordsAndZerosPastTheEnd) {
       "Value 2.3=0.500000", "Value 2.4=0.500000",  "Value 2.5=-0.500000"};
   for (int i = 0; i < 6; ++i) values.push_back("Value 3." + std::to_string(i) + "=0.000000");
   values.push_back("[End of Block#0]");
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), CrLfLines(values));
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), CrLfLines(values));
 }
 
 TEST_F(ExeTextExtractTest, RecordsShorterThanTheirValuesReadIntoTheNextRecord) {
@@ -118,8 +116,8 @@ TEST_F(ExeTextExtractTest, RecordsShorterThanTheirValuesReadIntoTheNextRecord) {
   exe.U32(0x08, GlyphReference('A')).U32(0x10, GlyphReference('B'));
   Extract(Description("0x8").Block(0, 0x8, 0x10, 2), exe.Data());
 
-  EXPECT_EQ(ReadFile(Out("menu.txt")), CrLfLines({"[Block#0]", "Value=AB", "[End of Block#0]"}));
-  const std::string vals = ReadFile(Out("Vals.txt"));
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), CrLfLines({"[Block#0]", "Value=AB", "[End of Block#0]"}));
+  const std::string vals = dir_.Read(Out("Vals.txt"));
   // Record 0 at 0x08: value 0 at 0x0C (pattern), value 1 at 0x10 (the reference of B).
   EXPECT_NE(vals.find("Value 0.2=1.000000\r\n"), std::string::npos) << vals;
   EXPECT_NE(vals.find("Value 1.0=1.000000\r\n"), std::string::npos) << vals;
@@ -139,7 +137,7 @@ TEST_F(ExeTextExtractTest, WalkWithOtherModesGapsAndCarriedSettings) {
       .Block(5, 0x80, 0x8, 1);  // after the gap: never read
   Extract(d, exe);
 
-  EXPECT_EQ(ReadFile(Out("menu.txt")),
+  EXPECT_EQ(dir_.Read(Out("menu.txt")),
             CrLfLines({"[Block#0]", "Value=A", "[End of Block#0]", "[Block#1]",
                        "Value=", "[End of Block#1]", "[Block#2]", "Value=", "[End of Block#2]",
                        "[Block#3]", "Value=Z", "[End of Block#3]"}));
@@ -152,7 +150,7 @@ TEST_F(ExeTextExtractTest, WalkWithOtherModesGapsAndCarriedSettings) {
     values.push_back("Value 0." + std::to_string(i) + "=" + std::to_string(i + 7) + ".000000");
   }
   values.push_back("[End of Block#3]");
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), CrLfLines(values));
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), CrLfLines(values));
 }
 
 // Lines longer than the writers' buffers, and many of them, come out whole and in order.
@@ -160,7 +158,7 @@ TEST_F(ExeTextExtractTest, GlyphBlockOfManyRecordsIsWrittenWhole) {
   const uint32_t records = 70000;  // one-byte records: as many letters on one line
   Extract(Description("0x1").Block(0, 0, records, 2), std::string(records, '\0'));
   const char letter = static_cast<char>(LetterCode(0));
-  EXPECT_EQ(ReadFile(Out("menu.txt")),
+  EXPECT_EQ(dir_.Read(Out("menu.txt")),
             CrLfLines({"[Block#0]", "Value=" + std::string(records, letter), "[End of Block#0]"}));
   std::vector<std::string> values = {"[Block#0]"};
   for (uint32_t k = 0; k < records; ++k) {
@@ -169,23 +167,23 @@ TEST_F(ExeTextExtractTest, GlyphBlockOfManyRecordsIsWrittenWhole) {
     }
   }
   values.push_back("[End of Block#0]");
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), CrLfLines(values));
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), CrLfLines(values));
 }
 
 TEST_F(ExeTextExtractTest, DescriptionWithoutBlocksWritesTwoEmptyFiles) {
-  WriteFile(Out("Vals.txt"), "old values");
+  dir_.Write(Out("Vals.txt"), "old values");
   Extract(Description(), ExeBuilder(0x10).Data(), "tips");
-  EXPECT_EQ(ReadFile(Out("tips.txt")), "");
-  EXPECT_TRUE(testing::Exists(Out("tips.txt")));
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), "");
+  EXPECT_EQ(dir_.Read(Out("tips.txt")), "");
+  EXPECT_TRUE(dir_.Exists(Out("tips.txt")));
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), "");
 }
 
 TEST_F(ExeTextExtractTest, BlockTextFileIsNamedAfterTheDescription) {
   const std::string exe = ExeBuilder(0x20).Bytes(0, std::string("AB\0", 3)).Data();
   Extract(Description().Block(0, 0, 4, 1), exe, "menu.old.trc");
-  EXPECT_EQ(ReadFile(Out("menu.old.txt")),
+  EXPECT_EQ(dir_.Read(Out("menu.old.txt")),
             CrLfLines({"[Block#0]", "Value=AB", "[End of Block#0]"}));
-  EXPECT_FALSE(testing::Exists(Out("menu.old.trc.txt")));
+  EXPECT_FALSE(dir_.Exists(Out("menu.old.trc.txt")));
 }
 
 struct ExtractFailure {
@@ -203,22 +201,63 @@ class ExeTextExtractFailureTest : public ExeTextExtractTest,
 
 TEST_P(ExeTextExtractFailureTest, LeavesTheOutputFilesAlone) {
   const ExtractFailure& c = GetParam();
-  WriteFile(In("game.exe"), ExeBuilder(0x100).Data());
-  if (!c.description.empty()) WriteFile(In("menu.trc"), c.description);
-  WriteFile(Out("menu.txt"), "old text");
-  WriteFile(Out("Vals.txt"), "old values");
-  const int open_files = OpenFileCount();
+  dir_.Write(In("game.exe"), ExeBuilder(0x100).Data());
+  if (!c.description.empty()) dir_.Write(In("menu.trc"), c.description);
+  dir_.Write(Out("menu.txt"), "old text");
+  dir_.Write(Out("Vals.txt"), "old values");
   try {
     ExtractExeText(state_, In("menu.trc"));
     ADD_FAILURE() << "the extraction did not fail";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), c.error);
   }
-  EXPECT_EQ(OpenFileCount(), open_files);  // nothing stays open after the error
-  EXPECT_EQ(ReadFile(Out("menu.txt")), "old text");
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), "old values");
+  EXPECT_EQ(dir_.Files.OpenStreams(), 0);  // nothing stays open after the error
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), "old text");
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), "old values");
   // Nothing half-written stays beside them.
-  EXPECT_EQ(testing::NamesIn(dir_.File("out")), (std::set<std::string>{"menu.txt", "Vals.txt"}));
+  EXPECT_EQ(dir_.Files.FolderEntries(Out("")), (std::vector<std::string>{"Vals.txt", "menu.txt"}));
+}
+
+// A disk that fails while the text file is written, or while the executable is read, leaves
+// both earlier text files as they were. (The two files are saved one after the other: a
+// failure at the second leaves the first one new.)
+TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string error;
+  };
+  const std::string exe = ExeBuilder(0x100).Bytes(0x10, "HELLO").Data();
+  const std::vector<Case> cases = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(20); }, "Stream write error"},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file /scratch/out/menu.txt"},
+      {"read error in the executable",
+       [](TMemoryFileSystem& f) { f.FailReadAt("/scratch/in/game.exe", 0x12); },
+       "Stream read error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Files.Heal();
+    dir_.Write(In("menu.trc"), Description().Block(0, 0x10, 8, 1).Block(1, 0x20, 4, 2).Text());
+    dir_.Write(In("game.exe"), exe);
+    dir_.Write(Out("menu.txt"), "old text");
+    dir_.Write(Out("Vals.txt"), "old values");
+    c.fault(dir_.Files);
+    try {
+      ExtractExeText(state_, In("menu.trc"));
+      ADD_FAILURE() << "the extraction did not fail";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    state_.Sections.SectionLines.reset();  // no write-back of the description
+    EXPECT_EQ(dir_.Read(Out("menu.txt")), "old text");
+    EXPECT_EQ(dir_.Read(Out("Vals.txt")), "old values");
+    EXPECT_EQ(dir_.Files.FolderEntries(Out("")),
+              (std::vector<std::string>{"Vals.txt", "menu.txt"}));
+    EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+  }
 }
 
 std::string Init(const std::string& source = "../in/game.exe") {

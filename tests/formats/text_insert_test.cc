@@ -1,27 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "support/exe_builder.h"
+#include "support/memory_dir.h"
 #include "support/section_file_writer.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::ExeBuilder;
-using testing::OpenFileCount;
-using testing::ReadFile;
 using testing::SectionFileWriter;
-using testing::WriteFile;
 
 // Letter positions from x0 = 0.5, each sum rounded once to single precision (worked out
 // independently of the code under test).
@@ -72,10 +69,11 @@ SectionFileWriter InsertDescription(const std::string& blockSize = "0x1C") {
 class ExeTextInsertTest : public ::testing::Test {
  protected:
   ExeTextInsertTest() {
-    testing::MakeDirs(dir_.File("in"));
-    testing::MakeDirs(dir_.File("out"));
+    dir_.MakeDirs(dir_.File("in"));
+    dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
+    state_.Files = &dir_.Files;
+    dir_.Files.SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
   }
 
@@ -97,19 +95,18 @@ class ExeTextInsertTest : public ::testing::Test {
   std::string Insert(const SectionFileWriter& description, const std::string& target,
                      const std::string& exe,
                      const std::string& codeTable = testing::IdentityCodeTable()) {
-    description.Save(In("menu.trc"));
-    WriteFile(Out("menu.txt"), target);
-    WriteFile(In("codes.bin"), codeTable);
-    WriteFile(In("game.exe"), exe);
+    dir_.Write(In("menu.trc"), description.Text());
+    dir_.Write(Out("menu.txt"), target);
+    dir_.Write(In("codes.bin"), codeTable);
+    dir_.Write(In("game.exe"), exe);
     EXPECT_EQ(InsertExeText(state_, Out("menu.trc"), 7), 7);
-    return ReadFile(In("game.exe"));
+    return dir_.Read(In("game.exe"));
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
-  testing::TempDir dir_;
-  testing::CwdGuard cwd_;
+  testing::TMemoryDir dir_;
   TProcessState state_;
 };
 
@@ -277,32 +274,72 @@ TEST_F(ExeTextInsertTest, TextBlocksTakeTheirSizeOfTheMappedText) {
 }
 
 TEST_F(ExeTextInsertTest, ClosesTheSourceStreamAndKeepsTheDescriptionOpen) {
-  Description().Save(In("menu.trc"));
-  WriteFile(Out("menu.txt"), "");
-  WriteFile(In("codes.bin"), testing::IdentityCodeTable());
-  WriteFile(In("game.exe"), "exe");
-  state_.SourceStream = SystemFileSystem().Open(In("menu.trc"), TFileStream::Mode::kReadWrite);
+  dir_.Write(In("menu.trc"), Description().Text());
+  dir_.Write(Out("menu.txt"), "");
+  dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
+  dir_.Write(In("game.exe"), "exe");
+  state_.SourceStream = dir_.Files.Open(In("menu.trc"), TFileStream::Mode::kReadWrite);
   EXPECT_EQ(InsertExeText(state_, Out("menu.trc"), 3), 3);
   EXPECT_FALSE(state_.SourceStream);
   EXPECT_EQ(state_.Sections.SectionPath, In("menu.trc"));
-  EXPECT_EQ(ReadFile(In("game.exe")), "exe");
+  EXPECT_EQ(dir_.Read(In("game.exe")), "exe");
 }
 
 TEST_F(ExeTextInsertTest, RoundTripThroughTheBlockTextFile) {
   ExeBuilder exe(0x200);
   exe.Bytes(0x10, std::string("MENU\0", 5)).F32(0x28, 0.5f);
   for (int r = 0; r < 4; ++r) exe.U32(Rec(r), GlyphReference(static_cast<uint8_t>('A' + r)));
-  WriteFile(In("game.exe"), exe.Data());
-  WriteFile(In("codes.bin"), testing::IdentityCodeTable());
-  Description().Block(0, 0x10, 0x10, 1).Block(1, kGlyphs, 4 * kB, 2).Save(In("menu.trc"));
+  dir_.Write(In("game.exe"), exe.Data());
+  dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
+  dir_.Write(In("menu.trc"),
+             Description().Block(0, 0x10, 0x10, 1).Block(1, kGlyphs, 4 * kB, 2).Text());
 
   ExtractExeText(state_, In("menu.trc"));
-  EXPECT_EQ(ReadFile(Out("menu.txt")), TargetFor({"MENU", "ABCD"}));
-  WriteFile(Out("menu.txt"), TargetFor({"START RACE", "H I"}));
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"MENU", "ABCD"}));
+  dir_.Write(Out("menu.txt"), TargetFor({"START RACE", "H I"}));
   InsertExeText(state_, Out("menu.trc"), 0);
   ExtractExeText(state_, In("menu.trc"));
   // The space after H is a wider step, not a letter; records after the text keep theirs.
-  EXPECT_EQ(ReadFile(Out("menu.txt")), TargetFor({"START RACE", "HICD"}));
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"START RACE", "HICD"}));
+}
+
+// A read error in any file the insertion reads, or an executable that cannot be opened for
+// writing, fails it before the first byte is written: the executable stays as it was.
+TEST_F(ExeTextInsertTest, DiskFailuresLeaveTheExecutable) {
+  struct Case {
+    std::string file;
+    int64_t badByte;  // -1: the file cannot be opened for writing
+    std::string error;
+  };
+  const std::string exe = GlyphExe();
+  const std::vector<Case> cases = {
+      {In("game.exe"), kGlyphs - kB + 4, "Stream read error"},  // the first positions
+      {In("codes.bin"), 'c', "Stream read error"},
+      {Out("menu.txt"), 12, "Stream read error"},
+      {In("game.exe"), -1, "Cannot open file ../in/game.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + std::to_string(c.badByte));
+    dir_.Files.Heal();
+    dir_.Write(In("menu.trc"),
+               Description().Block(0, 0x100, 8, 1).Block(1, kGlyphs, 4 * kB, 2).Text());
+    dir_.Write(Out("menu.txt"), TargetFor({"NEW", "cab"}));
+    dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
+    dir_.Write(In("game.exe"), exe);
+    if (c.badByte < 0) {
+      dir_.Files.SetAccess(c.file, TMemoryFileSystem::TAccess::kReadOnly);
+    } else {
+      dir_.Files.FailReadAt(c.file, c.badByte);
+    }
+    try {
+      InsertExeText(state_, Out("menu.trc"), 0);
+      ADD_FAILURE() << "the insertion did not fail";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+    EXPECT_EQ(dir_.Read(In("game.exe")), exe);
+  }
 }
 
 struct InsertFailure {
@@ -323,19 +360,18 @@ class ExeTextInsertFailureTest : public ExeTextInsertTest,
 TEST_P(ExeTextInsertFailureTest, LeavesTheExecutableAsItWas) {
   const InsertFailure& c = GetParam();
   const std::string exe = GlyphExe();
-  WriteFile(In("menu.trc"), c.description);
-  WriteFile(Out("menu.txt"), c.target);
-  WriteFile(In("codes.bin"), c.codeTable);
-  WriteFile(In("game.exe"), exe);
-  const int open_files = OpenFileCount();
+  dir_.Write(In("menu.trc"), c.description);
+  dir_.Write(Out("menu.txt"), c.target);
+  dir_.Write(In("codes.bin"), c.codeTable);
+  dir_.Write(In("game.exe"), exe);
   try {
     InsertExeText(state_, Out("menu.trc"), 0);
     ADD_FAILURE() << "the insertion did not fail";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), c.error);
   }
-  EXPECT_EQ(OpenFileCount(), open_files);  // nothing stays open after the error
-  EXPECT_EQ(ReadFile(In("game.exe")), exe);
+  EXPECT_EQ(dir_.Files.OpenStreams(), 0);  // nothing stays open after the error
+  EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
 
 std::string Desc(SectionFileWriter d) {

@@ -3,19 +3,18 @@
 
 #include "formats/block_description.h"
 #include "formats/format_handlers.h"
+#include "formats/glyph_record.h"
 #include "platform/paths.h"
 #include "support/error_of.h"
 #include "support/exe_builder.h"
+#include "support/memory_dir.h"
 #include "support/section_file_writer.h"
-#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::ExeBuilder;
-using testing::ReadFile;
 using testing::SectionFileWriter;
-using testing::WriteFile;
 
 constexpr uint32_t kB = 0x1C;
 constexpr uint32_t kGlyphs = 0x80;  // a glyph block of four records
@@ -53,13 +52,14 @@ const std::string kDecoded = TargetFor({"CAFé_{01}{61}RACE", "{43}HCH{0A}Iß", 
 class TextTableTest : public ::testing::Test {
  protected:
   TextTableTest() {
-    testing::MakeDirs(dir_.File("in"));
-    testing::MakeDirs(dir_.File("out"));
+    dir_.MakeDirs(dir_.File("in"));
+    dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    SystemFileSystem().SetWorkingFolder(state_.OutputDir);
+    state_.Files = &dir_.Files;
+    dir_.Files.SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
-    WriteFile(In("menus.tbl"), kTable);
-    WriteFile(In("codes.bin"), testing::IdentityCodeTable());
+    dir_.Write(In("menus.tbl"), kTable);
+    dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
   }
 
   // Text blocks 0 (0x10 bytes at 0x20) and 1 (8 bytes at 0x40), glyph block 2 of four records.
@@ -89,12 +89,12 @@ class TextTableTest : public ::testing::Test {
   // write back over it.
   void Describe(const SectionFileWriter& description) {
     state_.Sections.SectionLines.reset();
-    description.Save(In("menu.trc"));
+    dir_.Write(In("menu.trc"), description.Text());
   }
 
   void Extract(const std::string& codeTable, const std::string& exe) {
     Describe(Description(codeTable));
-    WriteFile(In("game.exe"), exe);
+    dir_.Write(In("game.exe"), exe);
     ExtractExeText(state_, In("menu.trc"));
   }
 
@@ -102,39 +102,38 @@ class TextTableTest : public ::testing::Test {
   std::string Insert(const std::string& codeTable, const std::string& target,
                      const std::string& exe) {
     Describe(Description(codeTable));
-    WriteFile(Out("menu.txt"), target);
-    WriteFile(In("game.exe"), exe);
+    dir_.Write(Out("menu.txt"), target);
+    dir_.Write(In("game.exe"), exe);
     InsertExeText(state_, Out("menu.trc"), 0);
-    return ReadFile(In("game.exe"));
+    return dir_.Read(In("game.exe"));
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
-  testing::TempDir dir_;
-  testing::CwdGuard cwd_;
+  testing::TMemoryDir dir_;
   TProcessState state_;
 };
 
 TEST_F(TextTableTest, ExtractionDecodesTextAndGlyphBlocks) {
   Extract("codes.bin", Exe());
-  const std::string unmapped_values = ReadFile(Out("Vals.txt"));
+  const std::string unmapped_values = dir_.Read(Out("Vals.txt"));
 
   Extract("menus.tbl", Exe());
   // Codes without an entry are written {HH} (0x0A among them, which would break the line), and
   // so are 0x61, whose text reads back as 0x41, and the C before an H, which would read back
   // as the code of "CH".
-  EXPECT_EQ(ReadFile(Out("menu.txt")), kDecoded);
-  EXPECT_EQ(ReadFile(Out("Vals.txt")), unmapped_values);
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), kDecoded);
+  EXPECT_EQ(dir_.Read(Out("Vals.txt")), unmapped_values);
 }
 
 TEST_F(TextTableTest, TableFileIsKnownByItsExtensionInAnyCase) {
-  WriteFile(In("MENUS.TBL"), kTable);
+  dir_.Write(In("MENUS.TBL"), kTable);
   Extract("MENUS.TBL", Exe());
-  EXPECT_EQ(ReadFile(Out("menu.txt")), kDecoded);
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), kDecoded);
   // Any other name is a binary table, which extraction does not even read.
   Extract("menus.tbl.bin", Exe());
-  EXPECT_NE(ReadFile(Out("menu.txt"))
+  EXPECT_NE(dir_.Read(Out("menu.txt"))
                 .find("Value=CAF\x80 \x01"
                       "aRACE\r\n"),
             std::string::npos);
@@ -159,12 +158,12 @@ TEST_F(TextTableTest, InsertionEncodesAndPlacesTheCodesAsABinaryTableWould) {
 TEST_F(TextTableTest, UncoveredCharacterChangesNothing) {
   const std::string exe = Exe();
   Describe(Description("menus.tbl"));
-  WriteFile(Out("menu.txt"), TargetFor({"CAFé", "жAR", "PS"}));
-  WriteFile(In("game.exe"), exe);
+  dir_.Write(Out("menu.txt"), TargetFor({"CAFé", "жAR", "PS"}));
+  dir_.Write(In("game.exe"), exe);
   EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }),
             "Block#1: 'ж' (U+0436) is not in the table ../in/menus.tbl");
-  EXPECT_EQ(ReadFile(In("game.exe")), exe);
-  EXPECT_FALSE(testing::Exists(In("game.exe.bak")));
+  EXPECT_EQ(dir_.Read(In("game.exe")), exe);
+  EXPECT_FALSE(dir_.Exists(In("game.exe.bak")));
 }
 
 TEST_F(TextTableTest, LimitIsCountedInCodes) {
@@ -173,21 +172,21 @@ TEST_F(TextTableTest, LimitIsCountedInCodes) {
       .Block(0, 0x100, 0x100, 1);
   Describe(d);
   const std::string exe = ExeBuilder(0x200).Data();
-  WriteFile(In("game.exe"), exe);
+  dir_.Write(In("game.exe"), exe);
 
   // 255 codes of two letters each: 510 characters go in.
   std::string text;
   for (int i = 0; i < 255; ++i) text += "CH";
-  WriteFile(Out("menu.txt"), TargetFor({text}));
+  dir_.Write(Out("menu.txt"), TargetFor({text}));
   InsertExeText(state_, Out("menu.trc"), 0);
-  EXPECT_EQ(ReadFile(In("game.exe")).substr(0x100, 0x100),
+  EXPECT_EQ(dir_.Read(In("game.exe")).substr(0x100, 0x100),
             std::string(255, '\x90') + std::string(1, '\0'));
 
-  WriteFile(In("game.exe"), exe);
-  WriteFile(Out("menu.txt"), TargetFor({text + "é"}));
+  dir_.Write(In("game.exe"), exe);
+  dir_.Write(Out("menu.txt"), TargetFor({text + "é"}));
   EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }),
             "Block#0: its text makes 256 codes, more than 255");
-  EXPECT_EQ(ReadFile(In("game.exe")), exe);
+  EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
 
 TEST_F(TextTableTest, UneditedRoundTripKeepsEveryTextBlock) {
@@ -203,11 +202,11 @@ TEST_F(TextTableTest, UneditedRoundTripKeepsEveryTextBlock) {
   }
   const std::string exe = builder.Data();
   Describe(d);
-  WriteFile(In("game.exe"), exe);
+  dir_.Write(In("game.exe"), exe);
 
   ExtractExeText(state_, In("menu.trc"));
   InsertExeText(state_, Out("menu.trc"), 0);
-  EXPECT_EQ(ReadFile(In("game.exe")), exe);
+  EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
 
 TEST_F(TextTableTest, ByteOrderMarkOfTheTargetIsIgnored) {
@@ -220,19 +219,19 @@ TEST_F(TextTableTest, ByteOrderMarkOfTheTargetIsIgnored) {
 }
 
 TEST_F(TextTableTest, BadTableIsRefusedBeforeAnythingIsWritten) {
-  WriteFile(In("menus.tbl"), kTable + "41=a\n");
+  dir_.Write(In("menus.tbl"), kTable + "41=a\n");
   const std::string error =
       "The code table ../in/menus.tbl, line 23: code 41 is given twice (first on line 1)";
 
   Describe(Description("menus.tbl"));
-  WriteFile(In("game.exe"), Exe());
+  dir_.Write(In("game.exe"), Exe());
   EXPECT_EQ(testing::ErrorOf([&] { ExtractExeText(state_, In("menu.trc")); }), error);
-  EXPECT_FALSE(testing::Exists(Out("menu.txt")));
-  EXPECT_FALSE(testing::Exists(Out("Vals.txt")));
+  EXPECT_FALSE(dir_.Exists(Out("menu.txt")));
+  EXPECT_FALSE(dir_.Exists(Out("Vals.txt")));
 
-  WriteFile(Out("menu.txt"), TargetFor({"CAF", "BA", "PS"}));
+  dir_.Write(Out("menu.txt"), TargetFor({"CAF", "BA", "PS"}));
   EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }), error);
-  EXPECT_EQ(ReadFile(In("game.exe")), Exe());
+  EXPECT_EQ(dir_.Read(In("game.exe")), Exe());
 }
 
 }  // namespace

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/error.h"
-#include "support/temp_dir.h"
+#include "support/memory_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using testing::TMemoryDir;
 
 struct LookupCase {
   const char* name;
@@ -33,10 +31,10 @@ class SectionLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(SectionLookupTest, FindsSectionsAndKeys) {
   const LookupCase& c = GetParam();
-  TempDir dir;
-  WriteFile(dir.File("a.trc"), c.file);
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), c.file);
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
 
   EXPECT_EQ(reader.SectionExists(c.section), c.exists);
   if (c.value) {
@@ -94,85 +92,80 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
 
 TEST(SectionFileTest, LfOnlyFileIsWrittenBackWithCrLf) {
-  TempDir dir;
-  WriteFile(dir.File("a.trc"), "[A]\nK=v\n\r[END OF A]");
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), "[A]\nK=v\n\r[END OF A]");
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
 
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
-  EXPECT_EQ(ReadFile(dir.File("a.trc")), "[A]\r\nK=v\r\n\r\n[END OF A]\r\n");
+  reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), "[A]\r\nK=v\r\n\r\n[END OF A]\r\n");
   // Written beside and renamed: nothing else is left in the folder.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"a.trc"});
+  EXPECT_EQ(dir.Files.FolderEntries(dir.path()), std::vector<std::string>{"a.trc"});
 }
 
 TEST(SectionFileTest, MissingPathOpensEmptyAndIsCreatedOnWriteBack) {
-  TempDir dir;
+  TMemoryDir dir;
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("new.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("new.trc"));
   EXPECT_TRUE(reader.IsOpen());
   EXPECT_FALSE(reader.SectionExists("Init"));
   EXPECT_EQ(reader.ReadValue("Init", "Source"), "");
-  EXPECT_FALSE(testing::Exists(dir.File("new.trc")));
+  EXPECT_FALSE(dir.Exists(dir.File("new.trc")));
 
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("other.trc"));
-  ASSERT_TRUE(testing::Exists(dir.File("new.trc")));
-  EXPECT_EQ(ReadFile(dir.File("new.trc")), "");
+  reader.OpenSectionFile(dir.Files, dir.File("other.trc"));
+  ASSERT_TRUE(dir.Exists(dir.File("new.trc")));
+  EXPECT_EQ(dir.Read(dir.File("new.trc")), "");
 }
 
 TEST(SectionFileTest, EmptyFileStaysEmpty) {
-  TempDir dir;
-  WriteFile(dir.File("a.trc"), "");
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), "");
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));  // writes back, then loads again
-  EXPECT_EQ(ReadFile(dir.File("a.trc")), "");
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));  // writes back, then loads again
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), "");
   EXPECT_FALSE(reader.SectionExists("A"));
 }
 
 TEST(SectionFileTest, ReopeningTheSamePathSeesTheSameLines) {
-  TempDir dir;
-  WriteFile(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
   EXPECT_EQ(reader.SectionPath, dir.File("a.trc"));
 }
 
 TEST(SectionFileTest, FileCutShortByNulIsNeverWrittenBack) {
-  TempDir dir;
+  TMemoryDir dir;
   const std::string bytes = std::string("[A]\nK=v\n", 8) + std::string(1, '\0') + "[B]\nJ=w\n";
-  WriteFile(dir.File("a.trc"), bytes);
+  dir.Write(dir.File("a.trc"), bytes);
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
   EXPECT_EQ(reader.ReadValue("A", "K"), "v");
   EXPECT_FALSE(reader.SectionExists("B"));
 
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
-  EXPECT_EQ(ReadFile(dir.File("a.trc")), bytes);
+  reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), bytes);
   // The next file is an ordinary one again and is written back.
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("c.trc"));
-  EXPECT_TRUE(testing::Exists(dir.File("b.trc")));
+  reader.OpenSectionFile(dir.Files, dir.File("c.trc"));
+  EXPECT_TRUE(dir.Exists(dir.File("b.trc")));
 }
 
 TEST(SectionFileTest, FailedWriteBackKeepsThePreviousFileOpen) {
-  TempDir dir;
-  testing::MakeDirs(dir.File("gone"));
+  TMemoryDir dir;
   const std::string previous = dir.File("gone/a.trc");
-  WriteFile(previous, "[A]\nK=v\n[END OF A]\n");
-  WriteFile(dir.File("b.trc"), "[B]\nJ=w\n[END OF B]\n");
+  dir.Write(previous, "[A]\nK=v\n[END OF A]\n");
+  dir.Write(dir.File("b.trc"), "[B]\nJ=w\n[END OF B]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), previous);
-  std::filesystem::remove_all(dir.File("gone"));
+  reader.OpenSectionFile(dir.Files, previous);
+  ASSERT_TRUE(dir.Files.Replace(dir.File("gone"), dir.File("moved")));
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
+      reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
       ADD_FAILURE() << "the write-back did not fail";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot create file " + previous);
@@ -183,32 +176,106 @@ TEST(SectionFileTest, FailedWriteBackKeepsThePreviousFileOpen) {
   }
 
   // Once the cause is gone the write-back succeeds and the new file opens.
-  testing::MakeDirs(dir.File("gone"));
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
-  EXPECT_EQ(ReadFile(previous), "[A]\r\nK=v\r\n[END OF A]\r\n");
+  ASSERT_TRUE(dir.Files.Replace(dir.File("moved"), dir.File("gone")));
+  reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+  EXPECT_EQ(dir.Read(previous), "[A]\r\nK=v\r\n[END OF A]\r\n");
   EXPECT_EQ(reader.ReadValue("B", "J"), "w");
 }
 
 TEST(SectionFileTest, FolderPathFailsAndNothingIsWrittenLater) {
-  TempDir dir;
-  testing::MakeDirs(dir.File("folder"));
-  WriteFile(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
+  TMemoryDir dir;
+  dir.MakeDirs(dir.File("folder"));
+  dir.Write(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
   TSectionReader reader;
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("a.trc"));
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
   try {
-    reader.OpenSectionFile(SystemFileSystem(), dir.File("folder"));
+    reader.OpenSectionFile(dir.Files, dir.File("folder"));
     ADD_FAILURE() << "a folder opened";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("folder"));
   }
   EXPECT_FALSE(reader.IsOpen());
   // a.trc was written back before the load; whatever changes it now stays.
-  EXPECT_EQ(ReadFile(dir.File("a.trc")), "[A]\r\nK=v\r\n[END OF A]\r\n");
-  WriteFile(dir.File("a.trc"), "edited\n");
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), "[A]\r\nK=v\r\n[END OF A]\r\n");
+  dir.Write(dir.File("a.trc"), "edited\n");
 
-  reader.OpenSectionFile(SystemFileSystem(), dir.File("b.trc"));
-  EXPECT_EQ(ReadFile(dir.File("a.trc")), "edited\n");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+  reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), "edited\n");
+  EXPECT_TRUE(dir.Files.IsFolder(dir.File("folder")));
+}
+
+// A write-back that the disk fails in any of its steps leaves the file on disk as it was and
+// the lines open, and nothing beside it; once the disk works again the write-back succeeds.
+TEST(SectionFileTest, WriteBackThatTheDiskFailsLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::TMemoryDir&)> fault;
+    std::string error;
+  };
+  const std::string a = "/scratch/a.trc";
+  const Case cases[] = {
+      {"full disk", [](testing::TMemoryDir& d) { d.Files.LimitSpace(10); }, "Stream write error"},
+      {"failed flush", [](testing::TMemoryDir& d) { d.Files.FailSyncs(); }, "Stream write error"},
+      {"failed close", [](testing::TMemoryDir& d) { d.Files.FailCloses(); }, "Stream write error"},
+      {"failed rename", [](testing::TMemoryDir& d) { d.Files.FailReplaces(); },
+       "Cannot create file " + a},
+      {"folder that takes no new file, read-only file",
+       [](testing::TMemoryDir& d) {
+         d.Files.SetRefusesChanges(d.path());
+         d.Files.SetAccess(d.File("a.trc"), TMemoryFileSystem::TAccess::kReadOnly);
+       },
+       "Cannot create file " + a},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryDir dir;
+    dir.Write(a, "[A]\nK=v\n[END OF A]\n");
+    dir.Write(dir.File("b.trc"), "[B]\n");
+    TSectionReader reader;
+    reader.OpenSectionFile(dir.Files, a);
+    c.fault(dir);
+    try {
+      reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+      ADD_FAILURE() << "the write-back did not fail";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(dir.Read(a), "[A]\nK=v\n[END OF A]\n");
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), (std::vector<std::string>{"a.trc", "b.trc"}));
+    EXPECT_EQ(reader.SectionPath, a);
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+    dir.Files.Heal();
+    reader.OpenSectionFile(dir.Files, dir.File("b.trc"));
+    EXPECT_EQ(dir.Read(a), "[A]\r\nK=v\r\n[END OF A]\r\n");
+  }
+}
+
+// Where no file can be made beside it, the file itself is rewritten.
+TEST(SectionFileTest, WriteBackInAFolderThatTakesNoNewFileRewritesInPlace) {
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), "[A]\nK=v\n");
+  TSectionReader reader;
+  reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
+  dir.Files.SetRefusesChanges(dir.path());
+  reader.CloseSectionFile();
+  EXPECT_EQ(dir.Read(dir.File("a.trc")), "[A]\r\nK=v\r\n");
+  EXPECT_EQ(dir.Files.FolderEntries(dir.path()), std::vector<std::string>{"a.trc"});
+}
+
+// A read error inside the file fails the load and leaves nothing open to write back.
+TEST(SectionFileTest, ReadErrorFailsTheLoad) {
+  TMemoryDir dir;
+  dir.Write(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
+  dir.Files.FailReadAt(dir.File("a.trc"), 5);
+  TSectionReader reader;
+  try {
+    reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Stream read error");
+  }
+  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_EQ(dir.Files.OpenStreams(), 0);
 }
 
 }  // namespace

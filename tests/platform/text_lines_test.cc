@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/error.h"
-#include "support/temp_dir.h"
+#include "support/memory_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using testing::TMemoryDir;
 using Lines = std::vector<std::string>;
+using TAccess = TMemoryFileSystem::TAccess;
 
 TEST(TextLines, LoadSplitsAtEveryKindOfBreak) {
   struct Case {
@@ -44,19 +45,19 @@ TEST(TextLines, LoadSplitsAtEveryKindOfBreak) {
 }
 
 TEST(TextLines, SaveEndsEveryLineWithCrLfAndReplacesTheFile) {
-  TempDir dir;
+  TMemoryDir dir;
   const std::string path = dir.File("list.lst");
-  WriteFile(path, "a much longer earlier content");
+  dir.Write(path, "a much longer earlier content");
   TStringList list(Lines{"C:\\a.log", "C:\\b.log"});
-  list.SaveToFile(SystemFileSystem(), path);
-  EXPECT_EQ(ReadFile(path), "C:\\a.log\r\nC:\\b.log\r\n");
+  list.SaveToFile(dir.Files, path);
+  EXPECT_EQ(dir.Read(path), "C:\\a.log\r\nC:\\b.log\r\n");
 
   TStringList back;
-  back.LoadFromFile(SystemFileSystem(), path);
+  back.LoadFromFile(dir.Files, path);
   EXPECT_EQ(back.Lines(), list.Lines());
 
-  TStringList().SaveToFile(SystemFileSystem(), path);
-  EXPECT_EQ(ReadFile(path), "");
+  TStringList().SaveToFile(dir.Files, path);
+  EXPECT_EQ(dir.Read(path), "");
 }
 
 // Files are loaded in blocks of a megabyte: breaks, long lines and NUL bytes at and across the
@@ -77,41 +78,96 @@ TEST(TextLines, LoadFromFileSplitsAcrossBlocksAsTheWholeText) {
       {"nul in a later block of a long line", longLine + std::string(1, '\0') + "z\r\n"},
       {"exactly one block", std::string(kBlock, 'q')},
   };
-  TempDir dir;
+  TMemoryDir dir;
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);
-    WriteFile(dir.File("big.log"), text);
+    dir.Write(dir.File("big.log"), text);
     TStringList whole;
     whole.SetText(text);
     TStringList loaded;
     loaded.Add("old");
-    loaded.LoadFromFile(SystemFileSystem(), dir.File("big.log"));
+    loaded.LoadFromFile(dir.Files, dir.File("big.log"));
     EXPECT_EQ(loaded.Lines(), whole.Lines());
     EXPECT_EQ(loaded.LoadStoppedAtNul(), whole.LoadStoppedAtNul());
   }
 }
 
 TEST(TextLines, FileErrorsCarryThePath) {
-  TempDir dir;
+  TMemoryDir dir;
   TStringList list;
   try {
-    list.LoadFromFile(SystemFileSystem(), dir.File("missing.log"));
+    list.LoadFromFile(dir.Files, dir.File("missing.log"));
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("missing.log"));
   }
   try {
-    list.LoadFromFile(SystemFileSystem(), dir.path());  // a folder is no file
+    list.LoadFromFile(dir.Files, dir.path());  // a folder is no file
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.path());
   }
   try {
-    list.SaveToFile(SystemFileSystem(), dir.File("no/such/folder.txt"));
+    list.SaveToFile(dir.Files, dir.File("no/such/folder.txt"));
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.File("no/such/folder.txt"));
   }
+}
+
+// A save that the disk fails leaves the list file that stood there as it was, and nothing
+// beside it.
+TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
+  struct Case {
+    const char* name;
+    std::function<void(TMemoryFileSystem&)> fault;
+    std::string error;
+  };
+  const std::string path = "/scratch/list.lst";
+  const Case cases[] = {
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(5); }, "Stream write error"},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
+      {"failed close", [](TMemoryFileSystem& f) { f.FailCloses(); }, "Stream write error"},
+      {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
+       "Cannot create file " + path},
+      {"read-only file", [&](TMemoryFileSystem& f) { f.SetAccess(path, TAccess::kReadOnly); },
+       "Cannot create file " + path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryDir dir;
+    dir.Write(path, "earlier\r\n");
+    c.fault(dir.Files);
+    try {
+      TStringList(Lines{"C:\\a.log", "C:\\b.log"}).SaveToFile(dir.Files, path);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(dir.Read(path), "earlier\r\n");
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Lines{"list.lst"});
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  }
+  // A new file that does not fit: the error, nothing left open and no file left.
+  TMemoryDir dir;
+  dir.Files.LimitSpace(3);
+  EXPECT_THROW(TStringList(Lines{"abcdef"}).SaveToFile(dir.Files, dir.File("new.lst")), Error);
+  EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  EXPECT_FALSE(dir.Exists(dir.File("new.lst")));  // no cut file passing for a saved one
+}
+
+TEST(TextLines, ReadErrorFailsTheLoad) {
+  TMemoryDir dir;
+  dir.Write(dir.File("a.log"), "a\r\nb\r\n");
+  dir.Files.FailReadAt(dir.File("a.log"), 3);
+  TStringList list;
+  try {
+    list.LoadFromFile(dir.Files, dir.File("a.log"));
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Stream read error");
+  }
+  EXPECT_EQ(dir.Files.OpenStreams(), 0);
 }
 
 TEST(TextLines, IndexAccessAndCaseInsensitiveFind) {

@@ -8,7 +8,7 @@ namespace skerrow::testing {
 void TRecordingHandlers::Record(TProcessState& state, const char* handler, const std::string& path,
                                 int firstLine, const std::string& failKey) {
   Calls.push_back({handler, path, firstLine, state.CurrentSource, state.SourceStream != nullptr,
-                   state.OutputDir, SystemFileSystem().WorkingFolder()});
+                   state.OutputDir, state.Files->WorkingFolder()});
   if (During) During(state);
   const auto fail = FailOn.find(failKey);
   if (fail != FailOn.end()) throw Error(fail->second);

@@ -29,11 +29,14 @@ class TRecordingHost : public THandlerHost {
 };
 
 // A handler's shared state as a run hands it over: a recording host attached, the output
-// folder set.
+// folder set, and the file system it works on.
 struct THostedState {
   explicit THostedState(std::string outputDir) {
     State.Host = &Host;
     State.OutputDir = std::move(outputDir);
+  }
+  THostedState(std::string outputDir, TFileSystem& files) : THostedState(std::move(outputDir)) {
+    State.Files = &files;
   }
   THostedState(const THostedState&) = delete;
   THostedState& operator=(const THostedState&) = delete;

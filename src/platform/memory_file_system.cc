@@ -1,0 +1,582 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/error.h"
+#include "platform/paths.h"
+
+namespace skerrow {
+
+// A file or a folder. Folders hold their entries by the compared form of the name, and keep
+// the name as it was given.
+struct TMemoryFileSystem::TNode : std::enable_shared_from_this<TNode> {
+  struct TEntry {
+    std::string Name;
+    std::shared_ptr<TNode> Node;
+  };
+
+  explicit TNode(bool folder) : Folder(folder) {}
+
+  bool Folder;
+  std::map<std::string, TEntry, std::less<>> Entries;  // folders
+  bool RefusesChanges = false;                         // folders
+  std::string Bytes;                                   // files
+  TAccess Access = TAccess::kReadWrite;                // files
+  int64_t ReadErrorAt = -1;                            // files; -1: none
+};
+
+// What the file system and its open streams share: the space left, the switches that count
+// calls, and the counters.
+struct TMemoryFileSystem::TDisk {
+  std::optional<uint64_t> Space;  // none: unlimited
+  int SyncsLeft = -1;             // flushes that still succeed; -1: all
+  int ReplacesLeft = -1;          // renames that still succeed; -1: all
+  int ClosesLeft = -1;            // closes of written files that still succeed; -1: all
+  int Syncs = 0;
+  int Replaces = 0;
+  int OpenStreams = 0;
+
+  // Gives back the room of bytes no file holds any more.
+  void Free(uint64_t bytes) {
+    if (Space) *Space += bytes;
+  }
+
+  // Counts a call against a switch: false once the switch's allowance is used up.
+  static bool Allow(int& left) {
+    if (left < 0) return true;
+    if (left == 0) return false;
+    --left;
+    return true;
+  }
+};
+
+// Where a path leads. Ok is false when a folder on the way is missing or is a file. Name is
+// the last component when the path ends in one (not in "/", "." or ".."); Parent is then the
+// folder that holds or would hold it.
+struct TMemoryFileSystem::TWalk {
+  bool Ok = false;
+  TNode* Parent = nullptr;
+  std::string Name;
+  std::shared_ptr<TNode> Node;
+};
+
+class TMemoryFileSystem::TStream : public TFileStream {
+ public:
+  TStream(const std::string& path, std::shared_ptr<TNode> file, std::shared_ptr<TDisk> disk,
+          bool writable)
+      : TFileStream(path, static_cast<int64_t>(file->Bytes.size())),
+        file_(std::move(file)),
+        disk_(std::move(disk)),
+        writable_(writable) {
+    ++disk_->OpenStreams;
+  }
+  ~TStream() override {
+    if (!closed_) --disk_->OpenStreams;
+  }
+
+  size_t Read(void* buffer, size_t count) override {
+    const size_t n = Readable(count);
+    if (n > 0) std::memcpy(buffer, file_->Bytes.data() + position_, n);
+    position_ += static_cast<int64_t>(n);
+    return n;
+  }
+
+  void WriteBuffer(const void* buffer, size_t count) override {
+    Put(static_cast<const char*>(buffer), count);
+  }
+
+  int64_t Size() const override { return static_cast<int64_t>(file_->Bytes.size()); }
+
+  void Truncate(int64_t size) override {
+    if (!writable_ || closed_ || size < 0) ThrowWriteError();
+    written_ = true;
+    const uint64_t now = file_->Bytes.size();
+    const uint64_t wanted = static_cast<uint64_t>(size);
+    if (wanted > now && disk_->Space) {
+      if (wanted - now > *disk_->Space) ThrowWriteError();
+      *disk_->Space -= wanted - now;
+    }
+    if (wanted < now) disk_->Free(now - wanted);
+    file_->Bytes.resize(wanted);
+  }
+
+  void CopyFrom(TFileStream& source, uint64_t count) override {
+    auto* memory = dynamic_cast<TStream*>(&source);
+    if (memory == nullptr) return CopyThroughBuffer(source, count);
+    const size_t n = memory->Readable(count);
+    const char* bytes = memory->file_->Bytes.data() + (n > 0 ? memory->position_ : 0);
+    memory->position_ += static_cast<int64_t>(n);
+    if (memory->file_ == file_) {
+      // One file open twice: take the bytes before writing over them.
+      const std::string copy(bytes, n);
+      Put(copy.data(), n);
+    } else {
+      Put(bytes, n);
+    }
+    if (n != count) ThrowReadError();
+  }
+
+  void Sync() override {
+    ++disk_->Syncs;
+    if (closed_ || !TDisk::Allow(disk_->SyncsLeft)) ThrowWriteError();
+  }
+
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    --disk_->OpenStreams;
+    // As on a real disk, only a file written to can report a failure when it is closed.
+    if (written_ && !TDisk::Allow(disk_->ClosesLeft)) ThrowWriteError();
+  }
+
+  bool SameFileAs(const TFileStream& other) const override {
+    const auto* memory = dynamic_cast<const TStream*>(&other);
+    return memory != nullptr && memory->file_ == file_;
+  }
+
+ private:
+  // How many of count bytes a read at the position gets; raises "Stream read error" when the
+  // file's failing byte lies among them.
+  size_t Readable(uint64_t count) const {
+    if (closed_) ThrowReadError();
+    const uint64_t size = file_->Bytes.size();
+    const uint64_t position = static_cast<uint64_t>(position_);
+    if (position >= size) return 0;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, size - position));
+    const int64_t bad = file_->ReadErrorAt;
+    if (bad >= position_ && bad < position_ + static_cast<int64_t>(n)) ThrowReadError();
+    return n;
+  }
+
+  // Writes what the disk has room for of count bytes at the position, then raises "Stream
+  // write error" unless that was all of them. Only bytes that grow the file take room.
+  void Put(const char* bytes, size_t count) {
+    if (!writable_ || closed_) ThrowWriteError();
+    written_ = true;
+    std::string& data = file_->Bytes;
+    const uint64_t at = static_cast<uint64_t>(position_);
+    uint64_t n = count;
+    if (disk_->Space) {
+      const uint64_t room = data.size() + *disk_->Space;
+      n = at >= room ? 0 : std::min<uint64_t>(count, room - at);
+      if (n > 0 && at + n > data.size()) *disk_->Space -= at + n - data.size();
+    }
+    if (n > 0) {
+      if (data.size() < at + n) data.resize(at + n);  // a gap past the end reads as zeros
+      std::memcpy(data.data() + at, bytes, n);
+      position_ += static_cast<int64_t>(n);
+    }
+    if (n != count) ThrowWriteError();
+  }
+
+  void CopyThroughBuffer(TFileStream& source, uint64_t count) {
+    char block[64 * 1024];
+    while (count > 0) {
+      const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, sizeof block));
+      if (source.Read(block, chunk) != chunk) ThrowReadError();
+      Put(block, chunk);
+      count -= chunk;
+    }
+  }
+
+  std::shared_ptr<TNode> file_;
+  std::shared_ptr<TDisk> disk_;
+  bool writable_;
+  bool written_ = false;
+  bool closed_ = false;
+};
+
+namespace {
+
+// "/" separates, and so does the platform's own separator, which the core joins with.
+constexpr std::string_view kSeparators = kPathSeparator == '/' ? "/" : "/\\";
+
+bool IsSeparator(char c) {
+  return c == '/' || c == kPathSeparator;
+}
+
+bool IsDotName(std::string_view name) {
+  return name == "." || name == "..";
+}
+
+}  // namespace
+
+TMemoryFileSystem::TMemoryFileSystem(TLetterCase letterCase)
+    : letter_case_(letterCase),
+      disk_(std::make_shared<TDisk>()),
+      root_(std::make_shared<TNode>(true)) {}
+
+TMemoryFileSystem::~TMemoryFileSystem() = default;
+
+std::string TMemoryFileSystem::Fold(std::string_view name) const {
+  std::string folded(name);
+  if (letter_case_ == TLetterCase::kFolded) {
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
+TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
+                                                 std::vector<std::string>* names) const {
+  TWalk walk;
+  if (path.empty()) return walk;
+  std::vector<TNode*> folders{root_.get()};
+  std::string_view last;     // the last component, when it is a name
+  std::string_view missing;  // a name not found: only the last component may be one
+  auto step = [&](std::string_view component) {
+    if (component.empty()) return true;
+    if (!missing.empty() || !folders.back()->Folder) return false;
+    last = IsDotName(component) ? std::string_view() : component;
+    if (component == ".") return true;
+    if (component == "..") {
+      if (folders.size() > 1) {
+        folders.pop_back();
+        if (names != nullptr) names->pop_back();
+      }
+      return true;
+    }
+    auto& entries = folders.back()->Entries;
+    const auto found = letter_case_ == TLetterCase::kKept ? entries.find(component)
+                                                          : entries.find(Fold(component));
+    if (found == entries.end()) {
+      missing = component;
+      return true;
+    }
+    folders.push_back(found->second.Node.get());
+    if (names != nullptr) names->push_back(found->second.Name);
+    return true;
+  };
+  auto walkAll = [&](std::string_view text) {
+    for (;;) {
+      const size_t cut = text.find_first_of(kSeparators);
+      if (!step(text.substr(0, cut))) return false;
+      if (cut == std::string_view::npos) return true;
+      text.remove_prefix(cut + 1);
+    }
+  };
+  if (!IsSeparator(path[0]) && !walkAll(working_folder_)) return walk;
+  last = std::string_view();
+  if (!walkAll(path)) return walk;
+  if (!missing.empty()) {
+    walk.Parent = folders.back();
+    walk.Name = missing;
+  } else {
+    TNode* node = folders.back();
+    // A trailing "/" asks for a folder: a file there is no match.
+    if (IsSeparator(path.back()) && !node->Folder) return walk;
+    walk.Node = node->shared_from_this();
+    if (!last.empty()) {
+      walk.Parent = folders[folders.size() - 2];
+      walk.Name = last;
+    }
+  }
+  walk.Ok = true;
+  return walk;
+}
+
+std::unique_ptr<TFileStream> TMemoryFileSystem::OpenNode(const std::string& path,
+                                                         std::shared_ptr<TNode> file,
+                                                         bool writable) {
+  return std::make_unique<TStream>(path, std::move(file), disk_, writable);
+}
+
+std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
+                                                     TFileStream::Mode mode) {
+  using Mode = TFileStream::Mode;
+  TWalk walk = Walk(path);
+  if (mode == Mode::kRead || mode == Mode::kReadWrite) {
+    if (!walk.Node || walk.Node->Folder || walk.Node->Access == TAccess::kNone ||
+        (mode == Mode::kReadWrite && walk.Node->Access == TAccess::kReadOnly))
+      ThrowCannotOpen(path);
+    return OpenNode(path, walk.Node, mode == Mode::kReadWrite);
+  }
+  if (!walk.Ok) ThrowCannotCreate(path);
+  if (walk.Node) {
+    if (walk.Node->Folder || mode == Mode::kCreateNew || walk.Node->Access != TAccess::kReadWrite)
+      ThrowCannotCreate(path);
+    if (mode == Mode::kCreate) {
+      disk_->Free(walk.Node->Bytes.size());
+      walk.Node->Bytes.clear();
+    }
+    return OpenNode(path, walk.Node, true);
+  }
+  if (IsSeparator(path.back()) || walk.Parent->RefusesChanges) ThrowCannotCreate(path);
+  auto file = std::make_shared<TNode>(false);
+  walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, file};
+  return OpenNode(path, std::move(file), true);
+}
+
+std::unique_ptr<TFileStream> TMemoryFileSystem::OpenIfExists(const std::string& path) {
+  TWalk walk = Walk(path);
+  if (!walk.Node) return nullptr;
+  if (walk.Node->Folder || walk.Node->Access == TAccess::kNone) ThrowCannotOpen(path);
+  return OpenNode(path, walk.Node, false);
+}
+
+bool TMemoryFileSystem::Exists(const std::string& path) {
+  return Walk(path).Node != nullptr;
+}
+
+bool TMemoryFileSystem::IsFolder(const std::string& path) {
+  const TWalk walk = Walk(path);
+  return walk.Node && walk.Node->Folder;
+}
+
+bool TMemoryFileSystem::IsFile(const std::string& path) {
+  const TWalk walk = Walk(path);
+  return walk.Node && !walk.Node->Folder;
+}
+
+bool TMemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
+  const TWalk first = Walk(a);
+  return first.Node && first.Node == Walk(b).Node;
+}
+
+bool TMemoryFileSystem::CreateFolder(const std::string& path) {
+  const TWalk walk = Walk(path);
+  if (!walk.Ok || walk.Node || walk.Parent->RefusesChanges) return false;
+  walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, std::make_shared<TNode>(true)};
+  return true;
+}
+
+namespace {
+
+// folder is node or lies somewhere below it.
+template <typename TNodeType>
+bool Holds(const TNodeType& node, const TNodeType* folder) {
+  if (&node == folder) return true;
+  for (const auto& [key, entry] : node.Entries) {
+    if (entry.Node->Folder && Holds(*entry.Node, folder)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TMemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  ++disk_->Replaces;
+  if (!TDisk::Allow(disk_->ReplacesLeft)) return false;
+  const TWalk source = Walk(from);
+  const TWalk target = Walk(to);
+  if (!source.Node || source.Name.empty() || !target.Ok || target.Name.empty()) return false;
+  if (source.Node == target.Node) {
+    // The same entry: at most the case of its name changes (where case is folded).
+    if (source.Parent == target.Parent)
+      target.Parent->Entries[Fold(target.Name)].Name = target.Name;
+    return true;
+  }
+  if (source.Parent->RefusesChanges || target.Parent->RefusesChanges) return false;
+  if (target.Node) {
+    if (target.Node->Folder != source.Node->Folder) return false;
+    if (target.Node->Folder && !target.Node->Entries.empty()) return false;
+  }
+  // A folder cannot move into itself.
+  if (source.Node->Folder && Holds(*source.Node, target.Parent)) return false;
+  if (target.Node) disk_->Free(target.Node->Bytes.size());
+  std::shared_ptr<TNode> moved = source.Node;
+  source.Parent->Entries.erase(Fold(source.Name));
+  target.Parent->Entries[Fold(target.Name)] = {target.Name, std::move(moved)};
+  return true;
+}
+
+bool TMemoryFileSystem::Remove(const std::string& path) {
+  const TWalk walk = Walk(path);
+  if (!walk.Node || walk.Node->Folder || walk.Name.empty()) return false;
+  if (walk.Parent->RefusesChanges) return false;
+  disk_->Free(walk.Node->Bytes.size());
+  walk.Parent->Entries.erase(Fold(walk.Name));
+  return true;
+}
+
+bool TMemoryFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
+  const TWalk source = Walk(from);
+  const TWalk target = Walk(to);
+  if (!source.Node || !target.Node) return false;
+  target.Node->Access = source.Node->Access;
+  return true;
+}
+
+std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  const TWalk walk = Walk(folder);
+  if (!walk.Node || !walk.Node->Folder) return names;
+  names.reserve(walk.Node->Entries.size());
+  for (const auto& [key, entry] : walk.Node->Entries) names.push_back(entry.Name);
+  return names;
+}
+
+bool TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
+  // The folder is kept by the names it was found by, "." and ".." walked away.
+  std::vector<std::string> names;
+  const TWalk walk = Walk(path, &names);
+  if (!walk.Node || !walk.Node->Folder) return false;
+  std::string folder;
+  for (const std::string& name : names) folder += "/" + name;
+  working_folder_ = folder.empty() ? "/" : folder;
+  return true;
+}
+
+std::string TMemoryFileSystem::AbsolutePath(const std::string& path) {
+  if (!path.empty() && IsSeparator(path[0])) return path;
+  if (working_folder_ == "/") return "/" + path;
+  return working_folder_ + "/" + path;
+}
+
+std::string TMemoryFileSystem::PathKey(const std::string& path) {
+  return Fold(path);
+}
+
+bool TMemoryFileSystem::AddFolder(const std::string& path) {
+  const std::string absolute = AbsolutePath(path);
+  std::vector<TNode*> folders{root_.get()};
+  size_t start = 0;
+  while (start <= absolute.size()) {
+    size_t cut = absolute.find_first_of(kSeparators, start);
+    if (cut == std::string::npos) cut = absolute.size();
+    const std::string name = absolute.substr(start, cut - start);
+    start = cut + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (folders.size() > 1) folders.pop_back();
+      continue;
+    }
+    auto& entry = folders.back()->Entries[Fold(name)];
+    if (!entry.Node) entry = {name, std::make_shared<TNode>(true)};
+    if (!entry.Node->Folder) return false;
+    folders.push_back(entry.Node.get());
+  }
+  return true;
+}
+
+void TMemoryFileSystem::AddFile(const std::string& path, const std::string& bytes) {
+  const std::string absolute = AbsolutePath(path);
+  const size_t cut = absolute.find_last_of(kSeparators);
+  if (!AddFolder(absolute.substr(0, cut + 1))) {
+    throw std::invalid_argument("a file is in the way of " + path);
+  }
+  const TWalk walk = Walk(absolute);
+  if (walk.Name.empty() || (walk.Node && walk.Node->Folder)) {
+    throw std::invalid_argument("no file can be put at " + path);
+  }
+  if (!walk.Node) {
+    walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, std::make_shared<TNode>(false)};
+  }
+  Walk(absolute).Node->Bytes = bytes;
+}
+
+std::optional<std::string> TMemoryFileSystem::Contents(const std::string& path) {
+  const TWalk walk = Walk(path);
+  if (!walk.Node || walk.Node->Folder) return std::nullopt;
+  return walk.Node->Bytes;
+}
+
+void TMemoryFileSystem::SetProcessId(uint64_t id) {
+  running_.erase(process_id_);
+  process_id_ = id;
+  running_.insert(id);
+}
+
+void TMemoryFileSystem::SetProcessRuns(uint64_t id, bool runs) {
+  if (runs) {
+    running_.insert(id);
+  } else {
+    running_.erase(id);
+  }
+}
+
+void TMemoryFileSystem::LimitSpace(uint64_t bytes) {
+  disk_->Space = bytes;
+}
+
+bool TMemoryFileSystem::FailReadAt(const std::string& path, int64_t offset) {
+  const TWalk walk = Walk(path);
+  if (!walk.Node || walk.Node->Folder) return false;
+  walk.Node->ReadErrorAt = offset;
+  return true;
+}
+
+void TMemoryFileSystem::FailSyncs(int after) {
+  disk_->SyncsLeft = std::max(after, 0);
+}
+
+void TMemoryFileSystem::FailReplaces(int after) {
+  disk_->ReplacesLeft = std::max(after, 0);
+}
+
+void TMemoryFileSystem::FailCloses(int after) {
+  disk_->ClosesLeft = std::max(after, 0);
+}
+
+bool TMemoryFileSystem::SetRefusesChanges(const std::string& folder, bool refuses) {
+  const TWalk walk = Walk(folder);
+  if (!walk.Node || !walk.Node->Folder) return false;
+  walk.Node->RefusesChanges = refuses;
+  return true;
+}
+
+bool TMemoryFileSystem::SetAccess(const std::string& path, TAccess access) {
+  const TWalk walk = Walk(path);
+  if (!walk.Node || walk.Node->Folder) return false;
+  walk.Node->Access = access;
+  return true;
+}
+
+namespace {
+
+template <typename TNodeType, typename TVisit>
+void VisitAll(TNodeType& node, const TVisit& visit) {
+  visit(node);
+  for (auto& [key, entry] : node.Entries) VisitAll(*entry.Node, visit);
+}
+
+}  // namespace
+
+void TMemoryFileSystem::Heal() {
+  disk_->Space.reset();
+  disk_->SyncsLeft = -1;
+  disk_->ReplacesLeft = -1;
+  disk_->ClosesLeft = -1;
+  VisitAll(*root_, [](TNode& node) {
+    node.RefusesChanges = false;
+    node.Access = TAccess::kReadWrite;
+    node.ReadErrorAt = -1;
+  });
+}
+
+int TMemoryFileSystem::OpenStreams() const {
+  return disk_->OpenStreams;
+}
+
+int TMemoryFileSystem::Syncs() const {
+  return disk_->Syncs;
+}
+
+int TMemoryFileSystem::Replaces() const {
+  return disk_->Replaces;
+}
+
+void TMemoryFileSystem::SnapshotInto(const TNode& folder, const std::string& prefix,
+                                     TTree& tree) const {
+  for (const auto& [key, entry] : folder.Entries) {
+    const std::string path = prefix.empty() ? entry.Name : prefix + "/" + entry.Name;
+    if (entry.Node->Folder) {
+      tree[path] = "d";
+      SnapshotInto(*entry.Node, path, tree);
+    } else {
+      tree[path] = "f" + entry.Node->Bytes;
+    }
+  }
+}
+
+TMemoryFileSystem::TTree TMemoryFileSystem::Snapshot(const std::string& root) {
+  TTree tree;
+  const TWalk walk = Walk(root);
+  if (walk.Node && walk.Node->Folder) SnapshotInto(*walk.Node, "", tree);
+  return tree;
+}
+
+}  // namespace skerrow
