@@ -2,11 +2,10 @@
 // chooser and the Add dialog open at during a session.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "platform/paths.h"
+#include "support/environment.h"
 #include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
@@ -20,6 +19,9 @@ using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
 
 TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the cases are POSIX paths; WindowsTypedFolder has Windows' own";
+#endif
   const struct {
     const char* typed;
     const char* shown;
@@ -44,6 +46,30 @@ TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
   EXPECT_EQ(ResolveTypedFolder("~/x", "/w", ""), "/w/~/x");
 }
 
+TEST(ChosenFolders, WindowsTypedFolder) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows paths, which only Windows reads so";
+#endif
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* resolved;
+  } cases[] = {
+      {"out", "C:\\me\\work", "C:\\me\\work\\out"},
+      {"mods\\out", "C:\\me", "C:\\me\\mods\\out"},
+      {"out", "C:\\", "C:\\out"},
+      {"D:\\abs", "C:\\me", "D:\\abs"},
+      {"d:/abs", "C:\\me", "d:/abs"},
+      {"\\\\server\\share\\x", "C:\\me", "\\\\server\\share\\x"},
+      {"~", "C:\\x", "C:\\home"},
+      {"~\\mods", "C:\\x", "C:\\home\\mods"},
+      {"~/mods", "C:\\x", "C:\\home\\mods"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "C:\\home"), c.resolved) << c.typed;
+  }
+}
+
 TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
   const struct {
     const char* path;
@@ -61,23 +87,12 @@ TEST(ChosenFolders, ContainingFolderOfAChosenFile) {
 class OutputFolderTest : public ::testing::Test {
  protected:
   OutputFolderTest() : form(toolkit, handlers, dir.Files) {
-    const char* home = std::getenv("HOME");
-    saved_home_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
-    ::setenv("HOME", dir.File("home").c_str(), 1);
     dir.MakeDirs(dir.File("home"));
     dir.MakeDirs(dir.File("shown"));
     form.FormCreate();
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
     form.Invoke(&TMainForm::BAddLogClick);
   }
-  ~OutputFolderTest() override {
-    if (saved_home_) {
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-  }
-
   // Process with the chooser showing `shown` and the user typing `typed`, then Yes.
   bool ProcessTyping(const std::string& typed, const std::string& shown) {
     toolkit.FolderAnswers.push_back(typed);
@@ -87,12 +102,10 @@ class OutputFolderTest : public ::testing::Test {
   }
 
   TMemoryDir dir;
+  testing::ScopedEnvironment home{testing::kHomeVariable, dir.File("home")};
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;
-
- private:
-  std::optional<std::string> saved_home_;
 };
 
 TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace skerrow::testing {
@@ -27,10 +26,6 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const {
   return path_ + kPathSeparator + Native(name);
-}
-
-bool FoldsCase() {
-  return SystemFileSystem().PathKey("A") == SystemFileSystem().PathKey("a");
 }
 
 std::string Native(std::string path) {

@@ -37,9 +37,6 @@ class CwdGuard {
 // comparing with one it made ("\\" on Windows).
 std::string Native(std::string path);
 
-// The system's paths ignore letter case (Windows): "Q.TGA" and "q.tga" name one file.
-bool FoldsCase();
-
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);
