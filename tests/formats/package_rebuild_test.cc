@@ -1,13 +1,12 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "formats/format_handlers.h"
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "support/error_of.h"
 #include "support/memory_dir.h"
 #include "support/package_builder.h"
@@ -345,6 +344,7 @@ class PackageRebuildOnDisk : public ::testing::Test {
   }
 
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
+    run_.State.SourceStream.reset();  // Windows lets no one else write a file held so
     testing::WriteFile(source_, sourceBytes);
     run_.State.CurrentSource = source_;
     run_.State.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
@@ -364,25 +364,28 @@ TEST_F(PackageRebuildOnDisk, NeverWritesOverItsOwnSourceThroughALink) {
   Prepare(source, {""});
   const std::string hardLink = out_ + "/hard.dat";
   const std::string symLink = out_ + "/sym.dat";
-  ASSERT_EQ(::link(source_.c_str(), hardLink.c_str()), 0);
-  ASSERT_EQ(::symlink(source_.c_str(), symLink.c_str()), 0);
-  for (const std::string& path : {hardLink, symLink}) {
+  std::filesystem::create_hard_link(source_, hardLink);
+  std::vector<std::string> links = {hardLink};
+  std::set<std::string> names = {"hard.dat"};
+  std::error_code noLink;  // Windows lets only privileged users make symbolic links
+  std::filesystem::create_symlink(source_, symLink, noLink);
+  if (!noLink) {
+    links.push_back(symLink);
+    names.insert("sym.dat");
+  }
+  for (const std::string& path : links) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, path, 0); }), "Cannot create file " + path);
-    EXPECT_EQ(testing::ReadFile(source_), source);
   }
-  EXPECT_EQ(OutNames(), (std::set<std::string>{"hard.dat", "sym.dat"}));
+  run_.State.SourceStream.reset();  // held with no sharing, Windows lets no one else read it
+  EXPECT_EQ(testing::ReadFile(source_), source);
+  EXPECT_EQ(OutNames(), names);
 }
 
 TEST_F(PackageRebuildOnDisk, RefusesToPass4GiB) {
   // A sparse replacement file of 4 GiB: refused before a byte of it is copied.
   const std::string big = dir_.File("big.bin");
-  {
-    const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, int64_t{1} << 32), 0);
-    ::close(fd);
-  }
+  SystemFileSystem().Open(big, TFileStream::Mode::kCreate)->Truncate(int64_t{1} << 32);
   const std::string source = BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
   const std::string output = out_ + "/p.dat";
   const std::string expected = "Package too large: " + output + " would pass 4 GiB";
@@ -392,7 +395,7 @@ TEST_F(PackageRebuildOnDisk, RefusesToPass4GiB) {
 
   // Kept entry 0 ends at 49; a replacement ending one byte past the last 32-bit position.
   ASSERT_EQ(source.size(), 52u);
-  ASSERT_EQ(::truncate(big.c_str(), 0xFFFFFFFFll - 48), 0);
+  SystemFileSystem().Open(big, TFileStream::Mode::kReadWrite)->Truncate(0xFFFFFFFFll - 48);
   Prepare(source, {"", big});
   EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, output, 0); }), expected);
   EXPECT_EQ(OutNames(), std::set<std::string>{});
