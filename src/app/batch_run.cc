@@ -51,7 +51,7 @@ void TMainForm::BProcessClick() {
   if (SelectOutputFolder(State.OutputDir)) {
     const auto started = Clock();
     Results.Text.clear();
-    report_.Start(State.OutputDir);
+    report_.Start(*State.Files, State.OutputDir);
     State.Files->SetWorkingFolder(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
@@ -201,7 +201,8 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
       folder.clear();
       throw Error("Unable to create directory");
     }
-    const std::string chosen = ResolveTypedFolder(choice.Field, choice.Shown, HomeFolder());
+    const std::string chosen =
+        ResolveTypedFolder(*State.Files, choice.Field, choice.Shown, HomeFolder());
     CheckRunPaths(chosen);
     if (!State.Files->IsFolder(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {

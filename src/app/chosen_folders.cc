@@ -18,17 +18,8 @@ bool IsSlash(char c) {
 
 }  // namespace
 
-bool IsAbsolutePath(const std::string& path) {
-#ifdef _WIN32
-  if (path.size() >= 3 && path[1] == ':' && IsSlash(path[2])) return true;
-  return path.size() >= 2 && IsSlash(path[0]) && IsSlash(path[1]);
-#else
-  return !path.empty() && path[0] == '/';
-#endif
-}
-
-std::string ResolveTypedFolder(const std::string& typed, const std::string& shown,
-                               const std::string& home) {
+std::string ResolveTypedFolder(TFileSystem& files, const std::string& typed,
+                               const std::string& shown, const std::string& home) {
   if (!typed.empty() && typed[0] == '~' && !home.empty()) {
     if (typed.size() == 1) return home;
     // "~user" is a name like any other; only "~" alone or before a separator is home.
@@ -38,7 +29,8 @@ std::string ResolveTypedFolder(const std::string& typed, const std::string& show
       return rest == typed.size() ? home : JoinPath(home, typed.substr(rest));
     }
   }
-  if (IsAbsolutePath(typed) || shown.empty()) return typed;
+  if (shown.empty()) return typed;
+  if (!files.IsRelative(typed)) return files.AbsolutePath(typed);
   // A shown folder that already ends in a separator (a root) takes the name directly.
   if (IsSlash(shown.back())) return shown + typed;
   return JoinPath(shown, typed);

@@ -6,16 +6,15 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace skerrow {
 
-// A path that names its place without a starting folder: "/x" on POSIX; "C:\x", "C:/x" and
-// "\\server\share" on Windows.
-bool IsAbsolutePath(const std::string& path);
-
-// typed made absolute: "~" and "~/rest" start at home, an absolute path stays as it is, and
-// anything else is joined to shown. Nothing else is normalised.
-std::string ResolveTypedFolder(const std::string& typed, const std::string& shown,
-                               const std::string& home);
+// typed made absolute: "~" and "~/rest" start at home, a path that is not relative for files
+// is completed by files alone ("\x" and "C:x" on Windows take their drive there), and anything
+// else is joined to shown. Nothing else is normalised.
+std::string ResolveTypedFolder(TFileSystem& files, const std::string& typed,
+                               const std::string& shown, const std::string& home);
 
 // The folder that holds the file at path: the text before its last "/" (or "\" on Windows),
 // a root keeping its separator; empty when the path names no folder.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/chosen_folders.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -36,7 +35,8 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
-void TRunReport::Start(const std::string& outputDir) {
+void TRunReport::Start(TFileSystem& files, const std::string& outputDir) {
+  files_ = &files;
   output_dir_ = outputDir;
   for (int64_t& total : totals_) total = 0;
 }
@@ -48,7 +48,7 @@ std::string TRunReport::FileLine(const std::string& path, const TWorkDone& done,
     totals_[static_cast<int>(w.What)] += w.Count;
     if (!work.empty()) work += "; ";
     const std::string where =
-        IsAbsolutePath(w.Where) || w.Where.empty() ? w.Where : JoinPath(output_dir_, w.Where);
+        w.Where.empty() || !files_->IsRelative(w.Where) ? w.Where : JoinPath(output_dir_, w.Where);
     work += CountText(w.What, w.Count) + " into " + where;
     if (!w.Backup.empty()) work += " (original kept as " + w.Backup + ")";
   }

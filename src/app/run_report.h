@@ -14,6 +14,7 @@
 #include <string>
 
 #include "formats/work_done.h"
+#include "platform/file_system.h"
 
 namespace skerrow {
 
@@ -22,8 +23,9 @@ class TRunReport {
   // How an input file or a run ended.
   enum class End { kDone, kStopped, kFailed };
 
-  // Starts a report for a run into outputDir (against which relative places are shown).
-  void Start(const std::string& outputDir);
+  // Starts a report for a run into outputDir (against which places that are relative for
+  // files are shown).
+  void Start(TFileSystem& files, const std::string& outputDir);
 
   // The line of one input file: its name, what was done, and how it ended (reason: the error
   // of a failed file). The file's work counts into the closing line's totals.
@@ -36,6 +38,7 @@ class TRunReport {
                           const std::string& resultLog, const std::string& reason) const;
 
  private:
+  TFileSystem* files_ = nullptr;
   std::string output_dir_;
   int64_t totals_[4] = {};  // by TWork::Kind
 };

@@ -123,6 +123,10 @@ class TFileSystem {
 
   // path made absolute against the working folder, with no other normalisation.
   virtual std::string AbsolutePath(const std::string& path) = 0;
+  // path names a place below the folder it is taken against: it starts at no root and names
+  // no drive. (On Windows "\x" starts at a drive's root and "C:x" names a drive: neither is
+  // relative, though AbsolutePath still completes them.)
+  virtual bool IsRelative(const std::string& path) = 0;
   // The text by which this file system tells paths apart: two paths with equal keys name
   // the same place (on Windows letter case, trailing dots and blanks do not count).
   virtual std::string PathKey(const std::string& path) = 0;

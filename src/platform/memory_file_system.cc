@@ -426,6 +426,10 @@ std::string TMemoryFileSystem::AbsolutePath(const std::string& path) {
   return working_folder_ + "/" + path;
 }
 
+bool TMemoryFileSystem::IsRelative(const std::string& path) {
+  return path.empty() || !IsSeparator(path[0]);
+}
+
 std::string TMemoryFileSystem::PathKey(const std::string& path) {
   return Fold(path);
 }

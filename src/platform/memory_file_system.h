@@ -47,6 +47,7 @@ class TMemoryFileSystem : public TFileSystem {
   std::string WorkingFolder() override { return working_folder_; }
   bool SetWorkingFolder(const std::string& path) override;
   std::string AbsolutePath(const std::string& path) override;
+  bool IsRelative(const std::string& path) override;
   std::string PathKey(const std::string& path) override;
   uint64_t ProcessId() override { return process_id_; }
   bool ProcessRuns(uint64_t id) override { return running_.contains(id); }

@@ -40,10 +40,11 @@ TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
       {"out", "", "out"},  // nothing shown: nothing to join to
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "/home/me"), c.resolved) << c.typed;
+    EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), c.typed, c.shown, "/home/me"), c.resolved)
+        << c.typed;
   }
   // Without a known home a "~" is a plain name.
-  EXPECT_EQ(ResolveTypedFolder("~/x", "/w", ""), "/w/~/x");
+  EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), "~/x", "/w", ""), "/w/~/x");
 }
 
 TEST(ChosenFolders, WindowsTypedFolder) {
@@ -66,7 +67,15 @@ TEST(ChosenFolders, WindowsTypedFolder) {
       {"~/mods", "C:\\x", "C:\\home\\mods"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ResolveTypedFolder(c.typed, c.shown, "C:\\home"), c.resolved) << c.typed;
+    EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), c.typed, c.shown, "C:\\home"), c.resolved)
+        << c.typed;
+  }
+  // A path from a drive's root, or on a named drive, is never joined to the shown folder: the
+  // file system completes it with that drive.
+  for (const char* typed : {"\\abs", "Q:abs"}) {
+    const std::string resolved = ResolveTypedFolder(SystemFileSystem(), typed, "D:\\me", "");
+    EXPECT_EQ(resolved, SystemFileSystem().AbsolutePath(typed)) << typed;
+    EXPECT_EQ(resolved.find("D:\\me"), std::string::npos) << typed;
   }
 }
 
@@ -113,8 +122,11 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     std::string typed;
     std::string expected;
   } cases[] = {
-      {"relout", dir.File("shown/relout")},      {"deeper/out", dir.File("shown/deeper/out")},
-      {"~/mods/out", dir.File("home/mods/out")}, {"~", dir.File("home")},
+      // What was typed is joined as it stands.
+      {"relout", JoinPath(dir.File("shown"), "relout")},
+      {"deeper/out", JoinPath(dir.File("shown"), "deeper/out")},
+      {"~/mods/out", JoinPath(dir.File("home"), "mods/out")},
+      {"~", dir.File("home")},
       {dir.File("abs"), dir.File("abs")},
   };
   for (const auto& c : cases) {
@@ -140,7 +152,7 @@ TEST_F(OutputFolderTest, NoBringsTheChooserBackAsTheUserLeftIt) {
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[1].Field, "relout");
   EXPECT_EQ(toolkit.ChoosersOpened[1].Shown, dir.File("shown"));
-  EXPECT_EQ(form.State.OutputDir, dir.File("shown/relout"));
+  EXPECT_EQ(form.State.OutputDir, JoinPath(dir.File("shown"), "relout"));
 }
 
 TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {

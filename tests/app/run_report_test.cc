@@ -32,7 +32,7 @@ TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
     TWorkDone done;
     End end;
     const char* reason;
-    const char* line;
+    std::string line;
   } cases[] = {
       {"/g/menu.dat", Work({{Kind::kEntriesExtracted, 24, "/w", ""}}), End::kDone, "",
        "menu.dat: 24 entries into /w"},
@@ -48,8 +48,9 @@ TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
        Work({{Kind::kPackagesRebuilt, 1, "/out", ""},
              {Kind::kBlocksInserted, 4, "game.exe", "/out/game.exe.bak"}}),
        End::kDone, "",
-       "result.log: 1 package rebuilt into /out; 4 blocks written into /out/game.exe "
-       "(original kept as /out/game.exe.bak)"},
+       // The place given relative is joined with the platform's separator.
+       "result.log: 1 package rebuilt into /out; 4 blocks written into " +
+           JoinPath("/out", "game.exe") + " (original kept as /out/game.exe.bak)"},
       {"/w/empty.log", Work({}), End::kDone, "", "empty.log: nothing written"},
       {"/w/result.log", Work({{Kind::kPackagesRebuilt, 1, "/out", ""}}), End::kStopped, "",
        "result.log: 1 package rebuilt into /out, then stopped before the rest of the file"},
@@ -59,15 +60,17 @@ TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
        "result.log: 2 packages rebuilt into /out, then failed: Cannot open file /g/x.dat"},
   };
   for (const auto& c : cases) {
+    TMemoryFileSystem files;
     TRunReport report;
-    report.Start("/out");
+    report.Start(files, "/out");
     EXPECT_EQ(report.FileLine(c.path, c.done, c.end, c.reason), c.line);
   }
 }
 
 TEST(RunReport, ClosingLineCountsFilesAndTotalsAndNamesTheResultLog) {
+  TMemoryFileSystem files;
   TRunReport report;
-  report.Start("/w");
+  report.Start(files, "/w");
   report.FileLine("a.dat", Work({{Kind::kEntriesExtracted, 24, "/w", ""}}), End::kDone);
   report.FileLine("b.dat", Work({{Kind::kEntriesExtracted, 3, "/w", ""}}), End::kDone);
   EXPECT_EQ(report.ClosingLine(End::kDone, 2, 2, 1.25, "/w/result.log", ""),
@@ -77,7 +80,7 @@ TEST(RunReport, ClosingLineCountsFilesAndTotalsAndNamesTheResultLog) {
   EXPECT_EQ(report.ClosingLine(End::kFailed, 2, 2, 3, "", "Cannot create file /w/result.log"),
             "Failed: 2 of 2 files, 27 entries, 3.0 s; Cannot create file /w/result.log");
 
-  report.Start("/w");  // a new run counts afresh
+  report.Start(files, "/w");  // a new run counts afresh
   EXPECT_EQ(report.ClosingLine(End::kDone, 1, 1, 0, "", ""),
             "Done: 1 file, nothing written, 0.0 s");
   report.FileLine(
@@ -136,17 +139,17 @@ class WindowReportTest : public ::testing::Test {
 TEST_F(WindowReportTest, ExtractionRunsReportEveryFileThenTheTotals) {
   Add({"/g/menu.dat", "/g/sounds.dat"}, 1);
   ASSERT_TRUE(Process());
-  const Items expected = {"menu.dat: 2 entries into " + dir.path(),
-                          "sounds.dat: 2 entries into " + dir.path(),
-                          "Done: 2 files, 4 entries, 0.5 s; result log " + dir.File("result.log")};
+  const Items expected = {
+      "menu.dat: 2 entries into " + dir.path(), "sounds.dat: 2 entries into " + dir.path(),
+      "Done: 2 files, 4 entries, 0.5 s; result log " + JoinPath(dir.path(), "result.log")};
   EXPECT_EQ(PaneLines(), expected);
   EXPECT_EQ(toolkit.ReportLines, expected);  // told to the toolkit line by line as well
 
   Add({"/t/menus.trc"}, 2);
   ASSERT_TRUE(Process());
-  EXPECT_EQ(PaneLines(),
-            (Items{"menus.trc: 3 blocks into " + dir.File("menus.txt"),
-                   "Done: 1 file, 3 blocks, 0.5 s; result log " + dir.File("result.log")}));
+  EXPECT_EQ(PaneLines(), (Items{"menus.trc: 3 blocks into " + JoinPath(dir.path(), "menus.txt"),
+                                "Done: 1 file, 3 blocks, 0.5 s; result log " +
+                                    JoinPath(dir.path(), "result.log")}));
 }
 
 TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
@@ -183,7 +186,7 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   ASSERT_TRUE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),
                                 "Stopped: 1 of 3 files, 2 entries, 0.5 s; result log " +
-                                    dir.File("result.log")}));
+                                    JoinPath(dir.path(), "result.log")}));
 
   // An error in the second file.
   handlers.During = nullptr;
@@ -202,17 +205,18 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   EXPECT_FALSE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),
                                 "Failed: 1 of 1 file, 2 entries, 0.5 s; Cannot create file " +
-                                    dir.File("result.log")}));
-  EXPECT_EQ(form.CurrentMessage.Caption, "Failed: Cannot create file " + dir.File("result.log"));
+                                    JoinPath(dir.path(), "result.log")}));
+  EXPECT_EQ(form.CurrentMessage.Caption,
+            "Failed: Cannot create file " + JoinPath(dir.path(), "result.log"));
 }
 
 TEST_F(WindowReportTest, TheReportStartsOnALineOfItsOwnAfterTextTypedDuringTheRun) {
   handlers.During = [&](TProcessState&) { form.Results.Text += "a note"; };
   Add({"/g/a.dat"}, 1);
   ASSERT_TRUE(Process());
-  EXPECT_EQ(PaneLines(),
-            (Items{"a note", "a.dat: 2 entries into " + dir.path(),
-                   "Done: 1 file, 2 entries, 0.5 s; result log " + dir.File("result.log")}));
+  EXPECT_EQ(PaneLines(), (Items{"a note", "a.dat: 2 entries into " + dir.path(),
+                                "Done: 1 file, 2 entries, 0.5 s; result log " +
+                                    JoinPath(dir.path(), "result.log")}));
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ class TPosixFileSystem : public TFileSystem {
     return JoinPath(WorkingFolder(), path);
   }
 
+  bool IsRelative(const std::string& path) override { return path.empty() || path[0] != '/'; }
+
   std::string PathKey(const std::string& path) override { return path; }
 
   uint64_t ProcessId() override { return static_cast<uint64_t>(::getpid()); }

@@ -135,6 +135,8 @@ class TWin32FileSystem : public TFileSystem {
     return AbsoluteWindowsPath(path, WorkingFolder());
   }
 
+  bool IsRelative(const std::string& path) override { return IsRelativeWindowsPath(path); }
+
   std::string PathKey(const std::string& path) override {
     return WindowsPathKey(AbsolutePath(path));
   }

@@ -65,6 +65,10 @@ std::string AbsoluteWindowsPath(const std::string& path, const std::string& work
   return JoinOnce(working, path);
 }
 
+bool IsRelativeWindowsPath(const std::string& path) {
+  return !HasDrive(path) && (path.empty() || !IsSeparator(path[0]));
+}
+
 std::string WindowsPathKey(const std::string& absolutePath) {
   // The two separators that open a UNC path stay; every other run of separators is one "\",
   // and a trailing one counts for nothing.

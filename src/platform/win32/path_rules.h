@@ -11,6 +11,9 @@ namespace skerrow {
 // working itself when that is on C.
 std::string AbsoluteWindowsPath(const std::string& path, const std::string& working);
 
+// path starts at no root ("\x", "\\server\share") and names no drive ("C:x", "C:\x").
+bool IsRelativeWindowsPath(const std::string& path);
+
 // The text by which Windows tells two absolute paths apart: letter case does not count, "/"
 // is "\", a run of separators is one, and trailing dots and blanks of every name are dropped
 // (the system drops them when it opens a path).

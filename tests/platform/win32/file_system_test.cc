@@ -294,6 +294,26 @@ TEST(Win32Paths, AbsolutePaths) {
   EXPECT_EQ(other.substr(other.size() - 2), "\\x");
 }
 
+TEST(Win32Paths, RelativeMeansNoRootAndNoDrive) {
+  const struct {
+    const char* path;
+    bool relative;
+  } cases[] = {
+      {"x", true},
+      {"x\\y", true},
+      {"..\\x", true},
+      {"", true},
+      {"\\x", false},
+      {"/x", false},
+      {"C:x", false},
+      {"C:", false},
+      {"c:\\x", false},
+      {"C:/x", false},
+      {"\\\\srv\\share", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRelativeWindowsPath(c.path), c.relative) << c.path;
+}
+
 TEST(Win32Paths, KeysCompareAsWindowsDoes) {
   const struct {
     const char* a;
