@@ -174,7 +174,8 @@ TEST_F(BatchRunTest, UnwritableResultLogIsReportedWithoutTheClosingBox) {
   Add({"a.dat"}, 1);
   dir.MakeDirs(dir.File("result.log"));  // a folder where the log should go
   EXPECT_FALSE(Process(dir.path()));
-  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + dir.path() + "/result.log."});
+  EXPECT_EQ(MessageTexts(),
+            Items{"Cannot create file " + JoinPath(dir.path(), "result.log") + "."});
 }
 
 // A disk that fails while the result log is written leaves the earlier log as it was, and
@@ -189,7 +190,7 @@ TEST_F(BatchRunTest, DiskFailuresWritingTheResultLogLeaveTheEarlierLog) {
       {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(10); }, "Stream write error."},
       {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error."},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file /scratch/result.log."},
+       "Cannot create file " + JoinPath("/scratch", "result.log") + "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,13 +331,14 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
        {"a.dat", out + "/result.log"},
        1,
        out,
-       "The result log " + out + "/result.log would replace the input file " + out +
+       "The result log " + JoinPath(out, "result.log") + " would replace the input file " + out +
            "/result.log."},
       {"the result log by another name",
        {otherName},
        1,
        out + "/",
-       "The result log " + out + "//result.log would replace the input file " + otherName + "."},
+       "The result log " + JoinPath(out + "/", "result.log") + " would replace the input file " +
+           otherName + "."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,11 +11,13 @@
 #include "support/memory_dir.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
+#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::BuildPackage;
+using testing::Native;
 using testing::TMemoryDir;
 using testing::TPackageEntry;
 using testing::TPackageLayout;
@@ -57,8 +59,9 @@ TEST_F(PackageExtract, WorkedExample) {
   const std::string path = WritePackage("menu.dat", {{std::string("a.tga\0", 6), "xyz"}});
   ASSERT_EQ(dir_.Read(path).size(), 29u);
   ExtractPackage(state_, path);
-  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
-  EXPECT_EQ(dir_.Read(out_ + "/tga/00000000.tga"), "xyz");
+  EXPECT_EQ(state_.ResultList.Lines(),
+            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
+  EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000000.tga")), "xyz");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing menu.dat..."});
   EXPECT_EQ(host_.Maximum, 100);
 }
@@ -102,11 +105,11 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   ASSERT_EQ(state_.ResultList.Count(), 27);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nameField);
-    EXPECT_EQ(state_.ResultList.At(i), out_ + cases[i].entryPath);
-    EXPECT_EQ(dir_.Read(out_ + cases[i].entryPath), "data" + std::to_string(i));
+    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(cases[i].entryPath));
+    EXPECT_EQ(dir_.Read(out_ + Native(cases[i].entryPath)), "data" + std::to_string(i));
   }
-  EXPECT_EQ(state_.ResultList.At(26), out_ + "/gz/0000001A.gz");
-  EXPECT_EQ(dir_.Read(out_ + "/gz/0000001A.gz"), "gz data");
+  EXPECT_EQ(state_.ResultList.At(26), out_ + Native("/gz/0000001A.gz"));
+  EXPECT_EQ(dir_.Read(out_ + Native("/gz/0000001A.gz")), "gz data");
 
   // Nothing was written anywhere but in the type folders and out_ itself.
   std::set<std::string> folders;
@@ -127,11 +130,11 @@ TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
   };
   const std::string path = WritePackage("p.dat", entries);
   ExtractPackage(state_, path);
-  EXPECT_EQ(dir_.Read(out_ + "/bin/00000000.bin"), dir_.Read(path).substr(0, 8));
-  EXPECT_EQ(dir_.Read(out_ + "/bin/00000001.bin"), "0123456789");
-  EXPECT_EQ(dir_.Read(out_ + "/bin/00000002.bin"), "456");
-  EXPECT_TRUE(dir_.Exists(out_ + "/bin/00000003.bin"));
-  EXPECT_EQ(dir_.Read(out_ + "/bin/00000003.bin"), "");
+  EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000000.bin")), dir_.Read(path).substr(0, 8));
+  EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000001.bin")), "0123456789");
+  EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000002.bin")), "456");
+  EXPECT_TRUE(dir_.Exists(out_ + Native("/bin/00000003.bin")));
+  EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000003.bin")), "");
   EXPECT_EQ(state_.ResultList.Count(), 4);
 }
 
@@ -200,15 +203,15 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
     dir.Write(path, BuildPackage(c.entries, c.layout));
     testing::THostedState run(out, dir.Files);
     TProcessState& state = run.State;
-    EXPECT_EQ(
-        ErrorOf([&] { ExtractPackage(state, path); }),
-        c.createError.empty() ? "Stream read error" : "Cannot create file " + out + c.createError);
+    EXPECT_EQ(ErrorOf([&] { ExtractPackage(state, path); }),
+              c.createError.empty() ? "Stream read error"
+                                    : "Cannot create file " + out + Native(c.createError));
     EXPECT_EQ(state.ResultList.Count(), c.linesBefore);
     if (c.linesBefore == 1) {
       EXPECT_EQ(dir.Read(state.ResultList.At(0)), "ok");
     }
     // The entry that failed left no file behind.
-    EXPECT_FALSE(dir.Exists(out + "/tga/00000001.tga"));
+    EXPECT_FALSE(dir.Exists(out + Native("/tga/00000001.tga")));
     EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
 }
@@ -219,8 +222,9 @@ TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
   const std::string package = dir_.Read(path);
   dir_.Files.LimitSpace(5 + 4096);  // the first entry and 4096 bytes of the second
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Stream write error");
-  EXPECT_EQ(state_.ResultList.Lines(), std::vector<std::string>{out_ + "/tga/00000000.tga"});
-  EXPECT_EQ(dir_.Read(out_ + "/tga/00000001.tga"), std::string(4096, 'b'));
+  EXPECT_EQ(state_.ResultList.Lines(),
+            std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
+  EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000001.tga")), std::string(4096, 'b'));
   EXPECT_EQ(dir_.Read(path), package);
   EXPECT_EQ(dir_.Files.OpenStreams(), 0);
 }
@@ -262,7 +266,7 @@ TEST_F(PackageExtract, OutputFolderThatTakesNoNewFile) {
   const std::string path = WritePackage("p.dat", {{"a", "1"}});
   dir_.Files.SetRefusesChanges(out_);
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }),
-            "Cannot create file " + out_ + "//00000000");
+            "Cannot create file " + out_ + Native("//00000000"));
   EXPECT_TRUE(state_.ResultList.Empty());
   EXPECT_TRUE(Tree(dir_.Files, out_).empty());
 }
@@ -277,8 +281,8 @@ TEST_F(PackageExtract, MissingPackage) {
 TEST_F(PackageExtract, NeverTruncatesThePackageItIsReading) {
   // A package that was itself extracted as an entry file, extracted again into the same
   // output folder: its entry 0 would be written over it.
-  dir_.MakeDirs(out_ + "/dat");
-  const std::string path = out_ + "/dat/00000000.dat";
+  dir_.MakeDirs(out_ + Native("/dat"));
+  const std::string path = out_ + Native("/dat/00000000.dat");
   const std::string bytes = BuildPackage({{"inner.dat", "payload"}});
   dir_.Write(path, bytes);
   EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot create file " + path);
@@ -343,8 +347,8 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
                                              "C0", "C1", "C2", "A0", "A1"};
   ASSERT_EQ(state_.ResultList.Count(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(state_.ResultList.At(i), out_ + expected[i]);
-    EXPECT_EQ(dir_.Read(out_ + expected[i]), contents[i]);
+    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(expected[i]));
+    EXPECT_EQ(dir_.Read(out_ + Native(expected[i])), contents[i]);
   }
 }
 
@@ -354,9 +358,9 @@ TEST_F(PackageExtract, ManyClashingPackagesTakeNumbersInOrder) {
     ExtractPackage(state_, path);
     const std::string expected =
         n == 1 ? "/tga/00000000.tga" : "/tga/00000000_" + std::to_string(n) + ".tga";
-    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + expected);
+    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + Native(expected));
   }
-  EXPECT_EQ(Tree(dir_.Files, out_ + "/tga").size(), 40u);
+  EXPECT_EQ(Tree(dir_.Files, out_ + Native("/tga")).size(), 40u);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "support/memory_dir.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
+#include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
 using testing::BuildPackage;
 using testing::DecodePackage;
+using testing::Native;
 using testing::TDecodedEntry;
 using testing::TMemoryDir;
 using testing::TPackageEntry;
@@ -119,18 +121,18 @@ TEST_F(PackageRoundTrip, TwoPackagesOfOneRunEachComeBackWithTheirOwnData) {
   const std::string menu = WritePackage(
       "menu.dat", {{"c.tga", "menu 0", 3}, {"d.WAV", "menu 1", 4}, {"e.wav", "menu 2", 5}});
   ExtractRun({sounds, menu});
-  EXPECT_EQ(
-      state_.ResultList.Lines(),
-      (std::vector<std::string>{"#Format: DAT", "#Source: " + sounds, work_ + "/tga/00000000.tga",
-                                work_ + "/wav/00000001.wav", "#Format: DAT", "#Source: " + menu,
-                                work_ + "/tga/00000000_2.tga", work_ + "/WAV/00000001.WAV",
-                                work_ + "/wav/00000002.wav"}));
+  EXPECT_EQ(state_.ResultList.Lines(),
+            (std::vector<std::string>{
+                "#Format: DAT", "#Source: " + sounds, work_ + Native("/tga/00000000.tga"),
+                work_ + Native("/wav/00000001.wav"), "#Format: DAT", "#Source: " + menu,
+                work_ + Native("/tga/00000000_2.tga"), work_ + Native("/WAV/00000001.WAV"),
+                work_ + Native("/wav/00000002.wav")}));
   ReplayRun();
   EXPECT_EQ(Rebuilt(sounds), dir_.Read(sounds));
   EXPECT_EQ(Rebuilt(menu), dir_.Read(menu));
 
   // An edit of one package's entry 0 reaches that package only.
-  dir_.Write(work_ + "/tga/00000000_2.tga", "new menu 0");
+  dir_.Write(work_ + Native("/tga/00000000_2.tga"), "new menu 0");
   ReplayRun();
   EXPECT_EQ(Rebuilt(sounds), dir_.Read(sounds));
   EXPECT_EQ(DecodePackage(Rebuilt(menu))[0].Data, "new menu 0");

@@ -232,7 +232,7 @@ TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
       {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(20); }, "Stream write error"},
       {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file /scratch/out/menu.txt"},
+       "Cannot create file " + JoinPath("/scratch/out", "menu.txt")},
       {"read error in the executable",
        [](TMemoryFileSystem& f) { f.FailReadAt("/scratch/in/game.exe", 0x12); },
        "Stream read error"},
