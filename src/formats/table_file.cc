@@ -6,17 +6,11 @@
 
 #include "formats/utf8.h"
 #include "platform/error.h"
+#include "platform/number_text.h"
 
 namespace skerrow {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Two hexadecimal digits at text[at], or nothing.
 std::optional<uint8_t> HexByte(std::string_view text, size_t at) {

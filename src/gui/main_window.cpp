@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/command_keys.h"
+#include "app/window_layout.h"
 #include "gui/file_drops.h"
 #include "gui/icons.h"
 #include "gui/qt_toolkit.h"
@@ -25,17 +26,7 @@ namespace skerrow {
 
 namespace {
 
-// The window's design, in pixels of the client area.
-constexpr int kToolBarHeight = 26;
-constexpr int kToolButtonWidth = 23;
-constexpr int kToolButtonHeight = 22;
-constexpr int kListTop = kToolBarHeight;
-constexpr int kListHeight = 189;
-constexpr int kItemHeight = 13;
-constexpr int kResultsTop = kListTop + kListHeight;
-constexpr int kGroupHeight = 66;
-constexpr int kGroupTop = TMainForm::kClientHeight - kGroupHeight;
-constexpr int kResultsHeight = kGroupTop - kResultsTop;  // 183
+using namespace window_layout;
 
 // List rows of the designed item height.
 class TItemHeightDelegate : public QStyledItemDelegate {

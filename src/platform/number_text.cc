@@ -6,16 +6,12 @@
 
 namespace skerrow {
 
-namespace {
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 TParsedNumber<uint32_t> ParseHex0x(const std::string& text) {
   if (text.size() < 3 || text[0] != '0' || text[1] != 'x') return {};

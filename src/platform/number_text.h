@@ -20,6 +20,9 @@ struct TParsedNumber {
   bool operator==(const TParsedNumber&) const = default;
 };
 
+// The value of one hexadecimal digit of either case, or -1 for any other character.
+int HexDigit(char c);
+
 // "0x" (zero, lower-case x) then hexadecimal digits of either case, up to the first other
 // character. Anything else is no number: "0X1F", "1F", " 0x1F", "0x". A value above
 // 0xFFFFFFFF does not fit, however many leading zeros it has.

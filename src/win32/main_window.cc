@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/command_keys.h"
+#include "app/window_layout.h"
 #include "platform/error.h"
 #include "win32/resources.h"
 #include "win32/shortcuts.h"
@@ -21,17 +22,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"SkerrowMainForm";
 
-// The window's design, in pixels of the client area at 96 DPI.
-constexpr int kToolBarHeight = 26;
-constexpr int kToolButtonWidth = 23;
-constexpr int kToolButtonHeight = 22;
-constexpr int kListTop = kToolBarHeight;
-constexpr int kListHeight = 189;
-constexpr int kItemHeight = 13;
-constexpr int kResultsTop = kListTop + kListHeight;
-constexpr int kGroupHeight = 66;
-constexpr int kGroupTop = TMainForm::kClientHeight - kGroupHeight;
-constexpr int kResultsHeight = kGroupTop - kResultsTop;  // 183
+using namespace window_layout;
 constexpr int kMessageMaxWidth = 490;  // long status texts stop short of the buttons
 
 struct TPlace {
