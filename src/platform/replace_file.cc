@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -11,23 +12,61 @@ namespace skerrow {
 
 namespace {
 
-void WriteWhole(TFileSystem& files, const std::string& path, const std::string& text) {
-  const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kCreate);
-  file->WriteBuffer(text.data(), text.size());
-  file->Close();
+void WriteNew(TFileSystem& files, const std::string& path, const std::string& text) {
+  try {
+    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kCreate);
+    file->WriteBuffer(text.data(), text.size());
+    file->Close();
+  } catch (const Error&) {
+    // A new file cut short by a full disk would pass for a written one: it goes again.
+    files.Remove(path);
+    throw;
+  }
+}
+
+// Writes text over the file from its start and cuts what the file holds beyond it. Nothing is
+// cut before the whole text is written.
+void Overwrite(TFileStream& file, const std::string& text) {
+  const auto size = static_cast<int64_t>(text.size());
+  file.Seek(0);
+  file.WriteBuffer(text.data(), text.size());
+  if (file.Size() > size) file.Truncate(size);
+  file.Sync();
+  file.Close();
+}
+
+// For a file that cannot be replaced by another: its bytes are rewritten where they are. When
+// that fails the old bytes are written back, which takes no new room on the disk, so a full disk
+// leaves the file as it was. Only when putting them back fails too may the file be left changed,
+// and the error says so.
+void RewriteInPlace(TFileSystem& files, const std::string& path, const std::string& text) {
+  std::string old;
+  std::exception_ptr failure;
+  {
+    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kReadWrite);
+    old = ReadWholeStream(*file);  // a read error leaves before anything is written
+    try {
+      Overwrite(*file, text);
+      return;
+    } catch (const Error&) {
+      failure = std::current_exception();
+    }
+  }  // released before it is opened again: an open for writing shares the file with nobody
+  try {
+    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kReadWrite);
+    Overwrite(*file, old);
+  } catch (const Error&) {
+    throw Error("Stream write error: " + path +
+                " may be left half written, as its earlier bytes could not be put back");
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace
 
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text) {
   if (!files.Exists(path)) {
-    try {
-      WriteWhole(files, path, text);
-    } catch (const Error&) {
-      // A new file cut short by a full disk would pass for a written one: it goes again.
-      files.Remove(path);
-      throw;
-    }
+    WriteNew(files, path, text);
     return;
   }
   // What stands there must be a file this process may write: a read-only or locked file, or a
@@ -58,7 +97,7 @@ void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::
       return;
     }
   }
-  WriteWhole(files, path, text);
+  RewriteInPlace(files, path, text);
 }
 
 }  // namespace skerrow

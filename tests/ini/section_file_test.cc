@@ -219,6 +219,19 @@ TEST(SectionFileTest, WriteBackThatTheDiskFailsLeavesTheFileAsItWas) {
       {"failed close", [](testing::TMemoryDir& d) { d.Files.FailCloses(); }, "Stream write error"},
       {"failed rename", [](testing::TMemoryDir& d) { d.Files.FailReplaces(); },
        "Cannot create file " + a},
+      {"folder that takes no new file, full disk",
+       [](testing::TMemoryDir& d) {
+         d.Files.SetRefusesChanges(d.path());
+         d.Files.LimitSpace(2);  // room for two of the three CRs the lines gain
+       },
+       "Stream write error"},
+      {"folder that takes no new file, failed close",
+       [](testing::TMemoryDir& d) {
+         d.Files.SetRefusesChanges(d.path());
+         d.Files.FailCloses();
+       },
+       "Stream write error: " + a +
+           " may be left half written, as its earlier bytes could not be put back"},
       {"folder that takes no new file, read-only file",
        [](testing::TMemoryDir& d) {
          d.Files.SetRefusesChanges(d.path());

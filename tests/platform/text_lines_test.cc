@@ -124,6 +124,9 @@ TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
     std::string error;
   };
   const std::string path = "/scratch/list.lst";
+  const std::string kLeftHalfWritten =
+      "Stream write error: " + path +
+      " may be left half written, as its earlier bytes could not be put back";
   const Case cases[] = {
       {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(5); }, "Stream write error"},
       {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
@@ -132,6 +135,33 @@ TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
        "Cannot create file " + path},
       {"read-only file", [&](TMemoryFileSystem& f) { f.SetAccess(path, TAccess::kReadOnly); },
        "Cannot create file " + path},
+      // In a folder that takes no new file the list is rewritten in place, and its old bytes
+      // go back when that fails. Writing them back takes no new room, so a full disk gives a
+      // plain write error; a flush or close that keeps failing fails that too, and says so.
+      {"in place, full disk",
+       [](TMemoryFileSystem& f) {
+         f.SetRefusesChanges("/scratch");
+         f.LimitSpace(5);
+       },
+       "Stream write error"},
+      {"in place, failed flush",
+       [](TMemoryFileSystem& f) {
+         f.SetRefusesChanges("/scratch");
+         f.FailSyncs();
+       },
+       kLeftHalfWritten},
+      {"in place, failed close",
+       [](TMemoryFileSystem& f) {
+         f.SetRefusesChanges("/scratch");
+         f.FailCloses();
+       },
+       kLeftHalfWritten},
+      {"in place, read error in the old bytes",
+       [&](TMemoryFileSystem& f) {
+         f.SetRefusesChanges("/scratch");
+         f.FailReadAt(path, 3);
+       },
+       "Stream read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
