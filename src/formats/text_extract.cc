@@ -99,6 +99,11 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   });
   text.Flush();
   values.Flush();
+  // Both reach the disk before either is renamed, so a write error leaves the earlier pair as
+  // it was. The text goes first: it is the file a translator keeps open in an editor, the one a
+  // rename is likely to find held.
+  text_file.Finish();
+  values_file.Finish();
   text_file.Commit();
   values_file.Commit();
   state.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);

@@ -48,10 +48,15 @@ void TPendingFile::Forget() {
   registry_slot_ = -1;
 }
 
-void TPendingFile::Commit() {
+void TPendingFile::Finish() {
+  if (!stream_) return;
   if (replaces_) stream_->Sync();
   stream_->Close();
   stream_.reset();
+}
+
+void TPendingFile::Commit() {
+  Finish();
   if (!files_.Replace(temp_path_, final_path_)) ThrowCannotCreate(final_path_);
   committed_ = true;
   Forget();

@@ -27,10 +27,15 @@ class TPendingFile {
 
   TFileStream& Stream() { return *stream_; }
 
-  // Renames the file over the final path. When it replaces a file, its data reach the disk
-  // first, so a crash leaves the old file or the new one, never a cut one. A failed flush or a
-  // failed close ("Stream write error") leaves the final path untouched, as does a failed
-  // rename ("Cannot create file %s"); the pending file is removed then.
+  // Ends the writing: when it replaces a file its data reach the disk, and it is closed. A
+  // failed flush or a failed close ("Stream write error") leaves the final path untouched. Files
+  // saved together are each finished before any is renamed, so that a write error changes none.
+  void Finish();
+
+  // Renames the file over the final path, finishing it first if that was not done. When it
+  // replaces a file, its data reach the disk first, so a crash leaves the old file or the new
+  // one, never a cut one. A failed flush or close leaves the final path untouched, as does a
+  // failed rename ("Cannot create file %s"); the pending file is removed then.
   void Commit();
 
  private:

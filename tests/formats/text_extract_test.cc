@@ -218,9 +218,10 @@ TEST_P(ExeTextExtractFailureTest, LeavesTheOutputFilesAlone) {
   EXPECT_EQ(dir_.Files.FolderEntries(Out("")), (std::vector<std::string>{"Vals.txt", "menu.txt"}));
 }
 
-// A disk that fails while the text file is written, or while the executable is read, leaves
-// both earlier text files as they were. (The two files are saved one after the other: a
-// failure at the second leaves the first one new.)
+// A disk that fails while either file is written, or while the executable is read, leaves
+// both earlier text files as they were: both are written through before either is renamed.
+// (Only a rename that fails after the first one succeeded leaves the text new beside the
+// earlier Vals.txt.)
 TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
   struct Case {
     const char* what;
@@ -231,6 +232,10 @@ TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
   const std::vector<Case> cases = {
       {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(20); }, "Stream write error"},
       {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
+      {"failed flush of Vals.txt", [](TMemoryFileSystem& f) { f.FailSyncs(1); },
+       "Stream write error"},
+      {"failed close of Vals.txt", [](TMemoryFileSystem& f) { f.FailCloses(1); },
+       "Stream write error"},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
        "Cannot create file " + JoinPath("/scratch/out", "menu.txt")},
       {"read error in the executable",
