@@ -28,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  testing::THostedState run(scratch.Out());
+  testing::THostedState run(scratch.Out(), scratch.Files());
   TProcessState& state = run.State;
-  state.Files = &scratch.Files();
   std::set<std::string> written;
   for (size_t i = 0; i < packages.size(); ++i) {
     const int first = state.ResultList.Count();

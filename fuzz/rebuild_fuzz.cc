@@ -40,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  testing::THostedState run(scratch.Out());
+  testing::THostedState run(scratch.Out(), files);
   TProcessState& state = run.State;
-  state.Files = &files;
   state.CurrentSource = source;
   state.ScriptList.SetText(parts[1]);
   // What each line names, read before the rebuild (a line may name the output itself).

@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool extracted = false;
   {
-    testing::THostedState run(scratch.Out());
+    testing::THostedState run(scratch.Out(), scratch.Files());
     TProcessState& state = run.State;
-    state.Files = &scratch.Files();
     try {
       ExtractExeText(state, description);
       extracted = true;

@@ -38,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool inserted = false;
   {
-    testing::THostedState run(scratch.Out());
+    testing::THostedState run(scratch.Out(), files);
     TProcessState& state = run.State;
-    state.Files = &files;
     state.CurrentSource = description;
     try {
       state.SourceStream = files.Open(description, TFileStream::Mode::kReadWrite);

@@ -49,10 +49,10 @@ TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers, TFileSystem& file
     : SelectLog(SelectLogDialog()),
       SaveLST(SaveListDialog()),
       SaveRes(SaveResultsDialog()),
+      State(files),
       toolkit_(toolkit),
       handlers_(handlers) {
   State.Host = this;
-  State.Files = &files;
 }
 
 void TMainForm::FormCreate() {

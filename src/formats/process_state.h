@@ -16,6 +16,10 @@
 namespace skerrow {
 
 struct TProcessState {
+  // The state of a run on files: given when the state is made, so that none reaches the disk
+  // unless it is handed the disk.
+  explicit TProcessState(TFileSystem& files) : Files(&files) {}
+
   std::string OutputDir;                      // the output folder of the current batch run
   std::string CurrentSource;                  // the source path of the last replayed source line
   std::unique_ptr<TFileStream> SourceStream;  // the replayed source, or none
@@ -34,7 +38,7 @@ struct TProcessState {
   std::vector<std::string> ExecutableBackups;
   THandlerHost* Host = nullptr;
   // Every file, folder and working-folder service the run uses.
-  TFileSystem* Files = &SystemFileSystem();
+  TFileSystem* Files;
 };
 
 }  // namespace skerrow

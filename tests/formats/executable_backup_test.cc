@@ -23,7 +23,6 @@ class ExecutableBackupTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     dir_.Files.SetWorkingFolder(dir_.File("out"));
-    state_.Files = &dir_.Files;
     state_.CurrentSource = In("menu.trc");
     dir_.Write(In("menu.trc"), Description().Text());
     dir_.Write(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
@@ -60,7 +59,7 @@ class ExecutableBackupTest : public ::testing::Test {
 
   const std::string kOriginal = "EXE:0000:END";
   testing::TMemoryDir dir_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {

@@ -39,7 +39,6 @@ class PackageExtract : public ::testing::Test {
     dir_.MakeDirs(out_);
     state_.OutputDir = out_;
     state_.Host = &host_;
-    state_.Files = &dir_.Files;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries,
@@ -52,7 +51,7 @@ class PackageExtract : public ::testing::Test {
   TMemoryDir dir_;
   std::string out_;
   TRecordingHost host_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(PackageExtract, WorkedExample) {

@@ -40,7 +40,6 @@ class PackageRebuild : public ::testing::Test {
     dir_.MakeDirs(out_);
     state_.OutputDir = out_;
     state_.Host = &host_;
-    state_.Files = &dir_.Files;
   }
 
   // The replay's part: the log's lines, and the source open at position 0.
@@ -66,7 +65,7 @@ class PackageRebuild : public ::testing::Test {
   std::string source_;
   std::string out_;
   TRecordingHost host_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(PackageRebuild, WorkedExampleWithAFiveByteReplacement) {
@@ -338,9 +337,9 @@ TEST_F(PackageRebuild, NeverWritesOverItsOwnSource) {
 // Links and sparse files exist only on a real disk.
 class PackageRebuildOnDisk : public ::testing::Test {
  protected:
-  PackageRebuildOnDisk() : source_(dir_.File("p.dat")), out_(dir_.File("out")), run_(out_) {
+  PackageRebuildOnDisk()
+      : source_(dir_.File("p.dat")), out_(dir_.File("out")), run_(out_, SystemFileSystem()) {
     testing::MakeDirs(out_);
-    run_.State.Files = &SystemFileSystem();
   }
 
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {

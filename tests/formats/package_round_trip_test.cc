@@ -26,7 +26,6 @@ class PackageRoundTrip : public ::testing::Test {
     dir_.MakeDirs(work_);
     dir_.MakeDirs(rebuilt_);
     state_.Host = &host_;
-    state_.Files = &dir_.Files;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries) {
@@ -73,7 +72,7 @@ class PackageRoundTrip : public ::testing::Test {
   std::string work_;
   std::string rebuilt_;
   TRecordingHost host_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(PackageRoundTrip, TenThousandEntriesComeBackByteForByte) {

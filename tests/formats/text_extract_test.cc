@@ -34,7 +34,6 @@ class ExeTextExtractTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    state_.Files = &dir_.Files;
     dir_.Files.SetWorkingFolder(state_.OutputDir);
   }
 
@@ -55,7 +54,7 @@ class ExeTextExtractTest : public ::testing::Test {
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(ExeTextExtractTest, TextBlocksEndAtTheirFirstZeroByte) {

@@ -72,7 +72,6 @@ class ExeTextInsertTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    state_.Files = &dir_.Files;
     dir_.Files.SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
   }
@@ -107,7 +106,7 @@ class ExeTextInsertTest : public ::testing::Test {
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 struct GlyphCase {

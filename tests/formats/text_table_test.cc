@@ -55,7 +55,6 @@ class TextTableTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    state_.Files = &dir_.Files;
     dir_.Files.SetWorkingFolder(state_.OutputDir);
     state_.CurrentSource = In("menu.trc");
     dir_.Write(In("menus.tbl"), kTable);
@@ -112,7 +111,7 @@ class TextTableTest : public ::testing::Test {
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_;
+  TProcessState state_{dir_.Files};
 };
 
 TEST_F(TextTableTest, ExtractionDecodesTextAndGlyphBlocks) {

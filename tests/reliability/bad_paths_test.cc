@@ -79,7 +79,7 @@ TEST(BadPaths, EntryNamesNeverLeaveTheOutputFolder) {
   WriteFile(package, BuildPackage(entries));
   const auto before = FilesBelow(dir.path());
 
-  testing::THostedState run(dir.File("out"));
+  testing::THostedState run(dir.File("out"), SystemFileSystem());
   TProcessState& state = run.State;
   ExtractPackage(state, package);
 

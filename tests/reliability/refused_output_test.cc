@@ -122,7 +122,7 @@ class RefusedOutput : public ::testing::Test {
 
   TempDir dir_;
   std::string out_;
-  TProcessState state_;
+  TProcessState state_{SystemFileSystem()};
   TRecordingHost host_;
 };
 

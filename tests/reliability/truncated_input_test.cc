@@ -35,7 +35,7 @@ class TruncatedInput : public ::testing::Test {
   std::string FreshOutput() {
     std::filesystem::remove_all(dir_.File("out"));
     testing::MakeDirs(dir_.File("out"));
-    state_ = TProcessState();
+    state_ = TProcessState(SystemFileSystem());
     state_.Host = &host_;
     state_.OutputDir = dir_.File("out");
     return state_.OutputDir;
@@ -44,7 +44,7 @@ class TruncatedInput : public ::testing::Test {
   HangGuard guard_{120};
   testing::CwdGuard cwd_;
   TempDir dir_;
-  TProcessState state_;
+  TProcessState state_{SystemFileSystem()};
   testing::TRecordingHost host_;
 };
 

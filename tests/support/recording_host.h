@@ -31,12 +31,9 @@ class TRecordingHost : public THandlerHost {
 // A handler's shared state as a run hands it over: a recording host attached, the output
 // folder set, and the file system it works on.
 struct THostedState {
-  explicit THostedState(std::string outputDir) {
+  THostedState(std::string outputDir, TFileSystem& files) : State(files) {
     State.Host = &Host;
     State.OutputDir = std::move(outputDir);
-  }
-  THostedState(std::string outputDir, TFileSystem& files) : THostedState(std::move(outputDir)) {
-    State.Files = &files;
   }
   THostedState(const THostedState&) = delete;
   THostedState& operator=(const THostedState&) = delete;
