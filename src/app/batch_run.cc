@@ -40,7 +40,6 @@ void TMainForm::BProcessClick() {
   if (running_ || LogList.Count() == 0) return;
   State.ResultList.Clear();
   State.WrittenEntryPaths.clear();
-  State.ExecutableBackups.clear();
   State.OutputDir =
       last_output_folder_.empty() ? State.Files->WorkingFolder() : last_output_folder_;
   stop_requested_ = false;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 #include "formats/handler_host.h"
 #include "formats/work_done.h"
@@ -32,10 +31,6 @@ struct TProcessState {
   std::unordered_set<std::string> WrittenEntryPaths;
   // What the handlers did with the input file in hand; the batch run empties it per file.
   TWorkDone Done;
-  // Where text insertion keeps the original of each executable it wrote into in the current
-  // batch run (<executable>.bak, made now or before), as absolute paths, for the run's report.
-  // The batch run empties it at its start.
-  std::vector<std::string> ExecutableBackups;
   THandlerHost* Host = nullptr;
   // Every file, folder and working-folder service the run uses.
   TFileSystem* Files;

@@ -11,7 +11,6 @@
 // Every block is checked and every write computed before the first byte is written, so a
 // description or target that fails anywhere leaves the executable as it was. Before that first
 // byte, the executable's original is kept as <executable>.bak (executable_backup.h).
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -190,14 +189,10 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
   });
   if (plan.Empty()) return firstLine;
   KeepOriginalExecutable(files, exe);
-  const std::string backup = files.AbsolutePath(BackupPath(exe.Path()));
-  if (std::find(state.ExecutableBackups.begin(), state.ExecutableBackups.end(), backup) ==
-      state.ExecutableBackups.end()) {
-    state.ExecutableBackups.push_back(backup);
-  }
   plan.Apply();
   exe.Close();
-  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path, backup);
+  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path,
+                    files.AbsolutePath(BackupPath(exe.Path())));
   return firstLine;
 }
 

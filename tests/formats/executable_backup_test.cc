@@ -44,11 +44,13 @@ class ExecutableBackupTest : public ::testing::Test {
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
 
-  // The run's state names the copy once, by an absolute path.
+  // The record of the work names the copy once, by an absolute path.
   void ExpectReportedCopy() {
-    ASSERT_EQ(state_.ExecutableBackups.size(), 1u);
-    EXPECT_EQ(state_.ExecutableBackups[0], dir_.Files.AbsolutePath(state_.ExecutableBackups[0]));
-    EXPECT_TRUE(dir_.Files.SameFile(state_.ExecutableBackups[0], In("game.exe.bak")));
+    const std::vector<TWork>& done = state_.Done.Records();
+    ASSERT_EQ(done.size(), 1u);
+    const std::string& backup = done[0].Backup;
+    EXPECT_EQ(backup, dir_.Files.AbsolutePath(backup));
+    EXPECT_TRUE(dir_.Files.SameFile(backup, In("game.exe.bak")));
   }
 
   std::vector<std::string> InFolder() {
@@ -96,7 +98,7 @@ TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
   EXPECT_EQ(Insert("AB"), "(no error)");
   EXPECT_EQ(dir_.Read(In("game.exe")), kOriginal);
   EXPECT_FALSE(dir_.Exists(In("game.exe.bak")));
-  EXPECT_TRUE(state_.ExecutableBackups.empty());
+  EXPECT_TRUE(state_.Done.Empty());
 }
 
 // A disk that fails while the copy is written, flushed or renamed: no patch, no copy, nothing
