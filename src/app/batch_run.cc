@@ -201,7 +201,7 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
       throw Error("Unable to create directory");
     }
     const std::string chosen =
-        ResolveTypedFolder(*State.Files, choice.Field, choice.Shown, HomeFolder());
+        ResolveTypedFolder(*State.Files, choice.Field, choice.Shown, State.Files->HomeFolder());
     CheckRunPaths(chosen);
     if (!State.Files->IsFolder(chosen)) {
       if (!toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {

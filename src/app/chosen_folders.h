@@ -20,7 +20,4 @@ std::string ResolveTypedFolder(TFileSystem& files, const std::string& typed,
 // a root keeping its separator; empty when the path names no folder.
 std::string ContainingFolder(const std::string& path);
 
-// The user's home folder ($HOME; %USERPROFILE% on Windows), or empty when it is not known.
-std::string HomeFolder();
-
 }  // namespace skerrow

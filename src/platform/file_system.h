@@ -130,6 +130,9 @@ class TFileSystem {
   // The text by which this file system tells paths apart: two paths with equal keys name
   // the same place (on Windows letter case, trailing dots and blanks do not count).
   virtual std::string PathKey(const std::string& path) = 0;
+  // The user's home folder, where a typed "~" leads: HOME, or USERPROFILE on Windows; empty
+  // when the environment names none.
+  virtual std::string HomeFolder() = 0;
 
   // This process's id, and whether a process of that id still runs: a pending file left
   // behind by a process that no longer runs is a leftover that may be removed.

@@ -49,6 +49,7 @@ class TMemoryFileSystem : public TFileSystem {
   std::string AbsolutePath(const std::string& path) override;
   bool IsRelative(const std::string& path) override;
   std::string PathKey(const std::string& path) override;
+  std::string HomeFolder() override { return home_folder_; }
   uint64_t ProcessId() override { return process_id_; }
   bool ProcessRuns(uint64_t id) override { return running_.contains(id); }
 
@@ -61,6 +62,7 @@ class TMemoryFileSystem : public TFileSystem {
   // The bytes of the file at path; none when there is no file.
   std::optional<std::string> Contents(const std::string& path);
 
+  void SetHomeFolder(const std::string& path) { home_folder_ = path; }
   void SetProcessId(uint64_t id);
   void SetProcessRuns(uint64_t id, bool runs);
 
@@ -116,6 +118,7 @@ class TMemoryFileSystem : public TFileSystem {
   std::shared_ptr<TDisk> disk_;
   std::shared_ptr<TNode> root_;
   std::string working_folder_ = "/";
+  std::string home_folder_;  // none until a test sets one
   uint64_t process_id_ = 1000;
   std::set<uint64_t> running_{1000};
 };

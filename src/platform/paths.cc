@@ -10,6 +10,10 @@ bool IsPathSeparator(char c) {
   return c == '\\' || c == '/' || c == ':';
 }
 
+bool IsFolderSeparator(char c) {
+  return c == '/' || c == kPathSeparator;
+}
+
 namespace {
 
 // Index just past the last separator: where the file name part begins.

@@ -20,6 +20,10 @@ inline constexpr char kPathSeparator = '/';
 // True for "\", "/" and ":".
 bool IsPathSeparator(char c);
 
+// True for what the platform itself takes as a separator between folders: "/", and on Windows
+// "\" too.
+bool IsFolderSeparator(char c);
+
 // The text after the last separator ("C:\notes\run1.txt" gives "run1.txt").
 std::string FileNamePart(const std::string& path);
 

@@ -5,7 +5,6 @@
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "platform/paths.h"
-#include "support/environment.h"
 #include "support/memory_dir.h"
 #include "support/recording_handlers.h"
 #include "support/scripted_toolkit.h"
@@ -97,6 +96,7 @@ class OutputFolderTest : public ::testing::Test {
  protected:
   OutputFolderTest() : form(toolkit, handlers, dir.Files) {
     dir.MakeDirs(dir.File("home"));
+    dir.Files.SetHomeFolder(dir.File("home"));
     dir.MakeDirs(dir.File("shown"));
     form.FormCreate();
     toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("g/a.dat")}, 1});
@@ -111,7 +111,6 @@ class OutputFolderTest : public ::testing::Test {
   }
 
   TMemoryDir dir;
-  testing::ScopedEnvironment home{testing::kHomeVariable, dir.File("home")};
   TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
   TMainForm form;

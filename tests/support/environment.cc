@@ -1,12 +1,10 @@
 #include "support/environment.h"
 
-#include <cstdlib>
-
 namespace skerrow::testing {
 
-ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value)
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)) {
-  if (const char* saved = std::getenv(name_.c_str())) saved_ = saved;
+  saved_ = GetEnvironment(name_);
   SetEnvironment(name_, value);
 }
 

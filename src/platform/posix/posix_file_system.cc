@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -105,6 +106,11 @@ class TPosixFileSystem : public TFileSystem {
   bool IsRelative(const std::string& path) override { return path.empty() || path[0] != '/'; }
 
   std::string PathKey(const std::string& path) override { return path; }
+
+  std::string HomeFolder() override {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? std::string(home) : std::string();
+  }
 
   uint64_t ProcessId() override { return static_cast<uint64_t>(::getpid()); }
 

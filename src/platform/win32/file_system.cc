@@ -2,6 +2,8 @@
 // files are text by default, whose sizes are 32-bit and whose rename never replaces.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/file_system.h"
 #include "platform/win32/file_stream.h"
 #include "platform/win32/path_rules.h"
@@ -139,6 +141,13 @@ class TWin32FileSystem : public TFileSystem {
 
   std::string PathKey(const std::string& path) override {
     return WindowsPathKey(AbsolutePath(path));
+  }
+
+  std::string HomeFolder() override {
+    // The wide variable: the narrow one holds the ANSI code page's bytes, not UTF-8, and loses
+    // every letter of a user name that the code page lacks.
+    const wchar_t* home = ::_wgetenv(L"USERPROFILE");
+    return home != nullptr ? NarrowText(home) : std::string();
   }
 
   uint64_t ProcessId() override { return ::GetCurrentProcessId(); }
