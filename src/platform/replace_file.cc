@@ -43,7 +43,12 @@ void RewriteInPlace(TFileSystem& files, const std::string& path, const std::stri
   std::string old;
   std::exception_ptr failure;
   {
-    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kReadWrite);
+    std::unique_ptr<TFileStream> file;
+    try {
+      file = files.Open(path, TFileStream::Mode::kReadWrite);
+    } catch (const Error&) {
+      ThrowCannotCreate(path);  // as a file to be written reports it
+    }
     old = ReadWholeStream(*file);  // a read error leaves before anything is written
     try {
       Overwrite(*file, text);
