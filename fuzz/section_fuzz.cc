@@ -59,16 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t tab = query.find('\t');
     const std::string section = query.substr(0, tab);
     const bool exists = reader.SectionExists(section);
+    const std::string header_line = "[" + section + "]";
     bool header = false;
-    for (const std::string& line : lines.Lines()) header |= SameLetters(line, "[" + section + "]");
+    for (const std::string& line : lines.Lines()) header |= SameLetters(line, header_line);
     if (exists != header) Fail("SectionExists disagrees with the lines: " + section);
     if (tab == std::string::npos) continue;
     const std::string key = query.substr(tab + 1);
     try {
       const std::string value = reader.ReadValue(section, key);
       if (!value.empty()) {
+        const std::string key_line = key + "=" + value;
         bool found = false;
-        for (const std::string& line : lines.Lines()) found |= line == key + "=" + value;
+        for (const std::string& line : lines.Lines()) found |= line == key_line;
         if (!found) Fail("a value that no key line holds: " + value);
       }
     } catch (const std::exception& error) {
