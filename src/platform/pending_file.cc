@@ -49,10 +49,15 @@ void TPendingFile::Forget() {
 }
 
 void TPendingFile::Finish() {
-  if (!stream_) return;
-  if (replaces_) stream_->Sync();
-  stream_->Close();
-  stream_.reset();
+  if (!stream_) {
+    if (!finished_) ThrowWriteError();  // an earlier Finish failed: it stays failed
+    return;
+  }
+  // Released whatever happens next, so a failed flush or close is never tried again.
+  const std::unique_ptr<TFileStream> stream = std::move(stream_);
+  if (replaces_) stream->Sync();
+  stream->Close();
+  finished_ = true;
 }
 
 void TPendingFile::Commit() {

@@ -30,6 +30,7 @@ class TPendingFile {
   // Ends the writing: when it replaces a file its data reach the disk, and it is closed. A
   // failed flush or a failed close ("Stream write error") leaves the final path untouched. Files
   // saved together are each finished before any is renamed, so that a write error changes none.
+  // Once it has failed, it fails again, and Commit with it.
   void Finish();
 
   // Renames the file over the final path, finishing it first if that was not done. When it
@@ -44,6 +45,7 @@ class TPendingFile {
   std::string temp_path_;
   std::unique_ptr<TFileStream> stream_;
   bool replaces_ = false;
+  bool finished_ = false;
   bool committed_ = false;
   int registry_slot_ = -1;
 
