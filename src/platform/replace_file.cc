@@ -1,8 +1,8 @@
 #include "platform/replace_file.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/pending_file.h"
@@ -35,36 +35,27 @@ void Overwrite(TFileStream& file, const std::string& text) {
   file.Close();
 }
 
-// For a file that cannot be replaced by another: its bytes are rewritten where they are. When
-// that fails the old bytes are written back, which takes no new room on the disk, so a full disk
-// leaves the file as it was. Only when putting them back fails too may the file be left changed,
-// and the error says so.
-void RewriteInPlace(TFileSystem& files, const std::string& path, const std::string& text) {
-  std::string old;
-  std::exception_ptr failure;
-  {
-    std::unique_ptr<TFileStream> file;
-    try {
-      file = files.Open(path, TFileStream::Mode::kReadWrite);
-    } catch (const Error&) {
-      ThrowCannotCreate(path);  // as a file to be written reports it
-    }
-    old = ReadWholeStream(*file);  // a read error leaves before anything is written
-    try {
-      Overwrite(*file, text);
-      return;
-    } catch (const Error&) {
-      failure = std::current_exception();
-    }
-  }  // released before it is opened again: an open for writing shares the file with nobody
+// For a file that cannot be replaced by another: its bytes are rewritten where they are, through
+// file, open for writing. When that fails the old bytes are written back, which takes no new room
+// on the disk, so a full disk leaves the file as it was. Only when putting them back fails too may
+// the file be left changed, and the error says so.
+void RewriteInPlace(TFileSystem& files, const std::string& path, std::unique_ptr<TFileStream> file,
+                    const std::string& text) {
+  const std::string old = ReadWholeStream(*file);  // a read error leaves before any write
   try {
-    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kReadWrite);
-    Overwrite(*file, old);
+    Overwrite(*file, text);
+    return;
   } catch (const Error&) {
-    throw Error("Stream write error: " + path +
-                " may be left half written, as its earlier bytes could not be put back");
+    // Released before it is opened again: an open for writing shares the file with nobody.
+    file.reset();
+    try {
+      Overwrite(*files.Open(path, TFileStream::Mode::kReadWrite), old);
+    } catch (const Error&) {
+      throw Error("Stream write error: " + path +
+                  " may be left half written, as its earlier bytes could not be put back");
+    }
+    throw;
   }
-  std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -86,7 +77,6 @@ void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::
       ReadWholeStream(*existing) == text) {
     return;  // already as it would be written
   }
-  existing.reset();
 
   if (!files.IsLink(path)) {
     std::optional<TPendingFile> pending;
@@ -96,13 +86,14 @@ void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::
       // No file can be made beside it: the file itself is rewritten below.
     }
     if (pending) {
+      existing.reset();  // nothing renames over a file held open (Windows)
       // A short write (a full disk) leaves here, and the old file stays whole.
       pending->Stream().WriteBuffer(text.data(), text.size());
       pending->Commit();
       return;
     }
   }
-  RewriteInPlace(files, path, text);
+  RewriteInPlace(files, path, std::move(existing), text);
 }
 
 }  // namespace skerrow
