@@ -17,44 +17,16 @@ using testing::TRecordingHandlers;
 using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
 
+// What a typed folder becomes, by the platform's own path rules (the real file system's).
 TEST(ChosenFolders, TypedFolderIsMadeAbsoluteAgainstTheShownFolderOrHome) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the cases are POSIX paths; WindowsTypedFolder has Windows' own";
-#endif
-  const struct {
+  struct Case {
     const char* typed;
     const char* shown;
     const char* resolved;
-  } cases[] = {
-      {"out", "/home/me/work", "/home/me/work/out"},
-      {"mods/out", "/home/me", "/home/me/mods/out"},
-      {"../out", "/home/me/work", "/home/me/work/../out"},  // never normalised
-      {"out", "/", "/out"},
-      {"/abs/out", "/home/me", "/abs/out"},
-      {"~", "/elsewhere", "/home/me"},
-      {"~/", "/elsewhere", "/home/me"},
-      {"~/mods/out", "/elsewhere", "/home/me/mods/out"},
-      {"~user/out", "/x", "/x/~user/out"},  // only "~" alone is home
-      {"a~", "/x", "/x/a~"},
-      {"out", "", "out"},  // nothing shown: nothing to join to
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), c.typed, c.shown, "/home/me"), c.resolved)
-        << c.typed;
-  }
-  // Without a known home a "~" is a plain name.
-  EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), "~/x", "/w", ""), "/w/~/x");
-}
-
-TEST(ChosenFolders, WindowsTypedFolder) {
-#ifndef _WIN32
-  GTEST_SKIP() << "Windows paths, which only Windows reads so";
-#endif
-  const struct {
-    const char* typed;
-    const char* shown;
-    const char* resolved;
-  } cases[] = {
+#ifdef _WIN32
+  const std::string home = "C:\\home";
+  const Case cases[] = {
       {"out", "C:\\me\\work", "C:\\me\\work\\out"},
       {"mods\\out", "C:\\me", "C:\\me\\mods\\out"},
       {"out", "C:\\", "C:\\out"},
@@ -65,10 +37,29 @@ TEST(ChosenFolders, WindowsTypedFolder) {
       {"~\\mods", "C:\\x", "C:\\home\\mods"},
       {"~/mods", "C:\\x", "C:\\home\\mods"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), c.typed, c.shown, "C:\\home"), c.resolved)
+#else
+  const std::string home = "/home/me";
+  const Case cases[] = {
+      {"out", "/home/me/work", "/home/me/work/out"},
+      {"mods/out", "/home/me", "/home/me/mods/out"},
+      {"../out", "/home/me/work", "/home/me/work/../out"},  // never normalised
+      {"out", "/", "/out"},
+      {"/abs/out", "/home/me", "/abs/out"},
+      {"~", "/elsewhere", "/home/me"},
+      {"~/", "/elsewhere", "/home/me"},
+      {"~/mods/out", "/elsewhere", "/home/me/mods/out"},
+      {"~user/out", "/x", "/x/~user/out"},  // only "~" alone is home
+      {"a~", "/x", "/x/a~"},
+  };
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), c.typed, c.shown, home), c.resolved)
         << c.typed;
   }
+  // Nothing shown: nothing to join to. Without a known home a "~" is a plain name.
+  EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), "out", "", home), "out");
+  EXPECT_EQ(ResolveTypedFolder(SystemFileSystem(), "~", "/w", ""), JoinPath("/w", "~"));
+#ifdef _WIN32
   // A path from a drive's root, or on a named drive, is never joined to the shown folder: the
   // file system completes it with that drive.
   for (const char* typed : {"\\abs", "Q:abs"}) {
@@ -76,6 +67,7 @@ TEST(ChosenFolders, WindowsTypedFolder) {
     EXPECT_EQ(resolved, SystemFileSystem().AbsolutePath(typed)) << typed;
     EXPECT_EQ(resolved.find("D:\\me"), std::string::npos) << typed;
   }
+#endif
 }
 
 TEST(ChosenFolders, ContainingFolderOfAChosenFile) {

@@ -18,6 +18,8 @@ TBatchResult RunProgram(const std::string& program, const std::vector<std::strin
                         const std::string& cwd = "");
 
 // Runs skerrow-batch so.
-TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd = "");
+inline TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd = "") {
+  return RunProgram(SKERROW_BATCH_PATH, args, cwd);
+}
 
 }  // namespace skerrow::testing

@@ -6,29 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
-#include "platform/error.h"
 #include "platform/paths.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
+using testing::ErrorOf;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 using Mode = TFileStream::Mode;
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::unique_ptr<TFileStream> Open(const std::string& path, Mode mode) {
   return SystemFileSystem().Open(path, mode);

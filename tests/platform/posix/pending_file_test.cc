@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 
-#include "platform/error.h"
 #include "platform/replace_file.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
+using testing::ErrorOf;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -24,15 +24,6 @@ Names NamesIn(const std::string& folder) {
   Names names = SystemFileSystem().FolderEntries(folder);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(PendingFile, CommitReplacesTheFileAndKeepsItsPermissions) {

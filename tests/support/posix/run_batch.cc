@@ -47,8 +47,4 @@ TBatchResult RunProgram(const std::string& program, const std::vector<std::strin
   return result;
 }
 
-TBatchResult RunBatch(const std::vector<std::string>& args, const std::string& cwd) {
-  return RunProgram(SKERROW_BATCH_PATH, args, cwd);
-}
-
 }  // namespace skerrow::testing
