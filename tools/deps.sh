@@ -7,12 +7,12 @@ set -euo pipefail
 
 case "${1:-}" in
   windows | windows-test)
-    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix zip)
+    packages=(cmake ninja-build ccache g++-mingw-w64-x86-64-posix zip)
     [ "$1" = windows-test ] && packages+=(googletest wine wine64 xvfb xauth openbox passwd)
     ;;
   *)
     packages=(
-      build-essential cmake ninja-build pkg-config
+      build-essential cmake ninja-build ccache pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       libgtest-dev libgmock-dev
       unrtf time python3
