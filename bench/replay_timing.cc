@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "app/handler_set.h"
-#include "app/main_form.h"
 #include "cli/batch_options.h"
-#include "cli/headless_toolkit.h"
-#include "platform/paths.h"
+#include "cli/batch_run.h"
 
 namespace {
 
@@ -26,23 +24,26 @@ class TTimedHandlers : public skerrow::THandlerSet {
   double Seconds() const { return std::chrono::duration<double>(inside_).count(); }
   int Calls() const { return calls_; }
 
-  void ExtractPackage(skerrow::TProcessState& state, const std::string& path) override {
-    Timed([&] { skerrow::DefaultHandlers().ExtractPackage(state, path); });
+  void ExtractPackage(const skerrow::THandlerContext& run, const std::string& path,
+                      skerrow::TWrittenEntries& written, skerrow::TStringList& lines) override {
+    Timed([&] { skerrow::DefaultHandlers().ExtractPackage(run, path, written, lines); });
   }
-  int32_t RebuildPackage(skerrow::TProcessState& state, const std::string& outputPath,
-                         int32_t firstLine) override {
+  int32_t RebuildPackage(const skerrow::THandlerContext& run, skerrow::TFileStream& source,
+                         const skerrow::TStringList& lines, int32_t firstLine,
+                         const std::string& outputPath) override {
     int32_t next = 0;
-    Timed([&] { next = skerrow::DefaultHandlers().RebuildPackage(state, outputPath, firstLine); });
+    Timed([&] {
+      next = skerrow::DefaultHandlers().RebuildPackage(run, source, lines, firstLine, outputPath);
+    });
     return next;
   }
-  void ExtractExeText(skerrow::TProcessState& state, const std::string& path) override {
-    Timed([&] { skerrow::DefaultHandlers().ExtractExeText(state, path); });
+  void ExtractExeText(const skerrow::THandlerContext& run, const std::string& path,
+                      skerrow::TSectionReader& sections) override {
+    Timed([&] { skerrow::DefaultHandlers().ExtractExeText(run, path, sections); });
   }
-  int32_t InsertExeText(skerrow::TProcessState& state, const std::string& outputPath,
-                        int32_t firstLine) override {
-    int32_t next = 0;
-    Timed([&] { next = skerrow::DefaultHandlers().InsertExeText(state, outputPath, firstLine); });
-    return next;
+  void InsertExeText(const skerrow::THandlerContext& run, const std::string& path,
+                     skerrow::TSectionReader& sections) override {
+    Timed([&] { skerrow::DefaultHandlers().InsertExeText(run, path, sections); });
   }
 
  private:
@@ -72,20 +73,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: skerrow-replay-timing --out DIR [--kind KIND] FILE...\n");
     return 2;
   }
-  const TBatchOptions& options = *parsed.Options;
-  std::vector<std::string> files;
-  for (const auto& file : options.Files) files.push_back(SystemFileSystem().AbsolutePath(file));
-  THeadlessToolkit toolkit(files, options.FilterPosition,
-                           SystemFileSystem().AbsolutePath(options.OutputDir));
   TTimedHandlers handlers;
-  TMainForm form(toolkit, handlers);
-  toolkit.Attach(&form);
-  form.FormCreate();
   const auto start = Clock::now();
-  if (form.Invoke(&TMainForm::BAddLogClick)) form.Invoke(&TMainForm::BProcessClick);
+  const int status = RunBatchFiles(*parsed.Options, handlers);
   const double total = std::chrono::duration<double>(Clock::now() - start).count();
-  form.FormDestroy();
-  if (toolkit.ErrorShown()) return 1;
+  if (status != 0) return status;
   std::printf("total %.6f handlers %.6f calls %d\n", total, handlers.Seconds(), handlers.Calls());
   return 0;
 }

@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TTree before = scratch.Snapshot();
 
   testing::THostedState run(scratch.Out(), scratch.Files());
-  TProcessState& state = run.State;
+  testing::THostedRun& state = run;
   std::set<std::string> written;
   for (size_t i = 0; i < packages.size(); ++i) {
-    const int first = state.ResultList.Count();
+    const int first = state.ResultLines.Count();
     try {
-      ExtractPackage(state, packages[i]);
+      state.ExtractPackage(packages[i]);
     } catch (const std::exception& error) {
       CheckSystemError(error);
       break;
@@ -46,17 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
       Fail("a package extracted whole does not decode");
     }
-    if (state.ResultList.Count() - first != static_cast<int>(entries.size())) {
+    if (state.ResultLines.Count() - first != static_cast<int>(entries.size())) {
       Fail("the result list does not list every entry once");
     }
     for (size_t e = 0; e < entries.size(); ++e) {
-      const std::string& path = state.ResultList.At(first + static_cast<long long>(e));
+      const std::string& path = state.ResultLines.At(first + static_cast<long long>(e));
       if (!written.insert(path).second) Fail("one entry file written twice in a run: " + path);
       if (scratch.ReadFile(path) != entries[e].Data)
         Fail("entry file does not hold its data: " + path);
     }
   }
-  for (const std::string& path : state.ResultList.Lines()) {
+  for (const std::string& path : state.ResultLines.Lines()) {
     if (!scratch.IsInside(path, scratch.Out()))
       Fail("entry file outside the output folder: " + path);
   }

@@ -40,21 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  testing::THostedState run(scratch.Out(), files);
-  TProcessState& state = run.State;
-  state.CurrentSource = source;
-  state.ScriptList.SetText(parts[1]);
+  testing::THostedRun run(files, scratch.Out());
+  testing::THostedRun& state = run;
+  state.Description = source;
+  state.Lines.SetText(parts[1]);
   // What each line names, read before the rebuild (a line may name the output itself).
   std::vector<std::optional<std::string>> named;
-  for (const std::string& line : state.ScriptList.Lines()) {
+  for (const std::string& line : state.Lines.Lines()) {
     named.push_back(files.Exists(line) ? std::optional(scratch.ReadFile(line)) : std::nullopt);
   }
   bool rebuilt = false;
   try {
-    state.SourceStream = files.Open(source, TFileStream::Mode::kReadWrite);
-    const int32_t next = RebuildPackage(state, output, 0);
+    state.Source = files.Open(source, TFileStream::Mode::kReadWrite);
+    const int32_t next = state.RebuildPackage(output, 0);
     rebuilt = true;
-    state.SourceStream.reset();
+    state.Source.reset();
     std::vector<testing::TDecodedEntry> original, entries;
     try {
       original = testing::DecodePackage(parts[0]);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::exception& error) {
     CheckSystemError(error);
   }
-  state.SourceStream.reset();
+  state.Source.reset();
 
   const TTree after = scratch.Snapshot();
   CheckOutsideOutput(before, after);

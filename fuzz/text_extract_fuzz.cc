@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool extracted = false;
   {
     testing::THostedState run(scratch.Out(), scratch.Files());
-    TProcessState& state = run.State;
+    testing::THostedRun& state = run;
     try {
-      ExtractExeText(state, description);
+      state.ExtractExeText(description);
       extracted = true;
     } catch (const std::exception& error) {
       CheckSystemError(error);

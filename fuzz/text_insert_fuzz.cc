@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool inserted = false;
   {
-    testing::THostedState run(scratch.Out(), files);
-    TProcessState& state = run.State;
-    state.CurrentSource = description;
+    testing::THostedRun run(files, scratch.Out());
+    testing::THostedRun& state = run;
+    state.Description = description;
     try {
-      state.SourceStream = files.Open(description, TFileStream::Mode::kReadWrite);
-      if (InsertExeText(state, scratch.Out("menu.trc"), 7) != 7) Fail("insertion consumed lines");
+      state.Source = files.Open(description, TFileStream::Mode::kReadWrite);
+      if (state.InsertExeText() != 7) Fail("insertion consumed lines");
       inserted = true;
     } catch (const std::exception& error) {
       CheckSystemError(error);

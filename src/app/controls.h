@@ -10,7 +10,6 @@
 namespace skerrow {
 
 struct TToolButton {
-  int ImageIndex = 0;
   bool Enabled = true;
 };
 

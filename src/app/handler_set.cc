@@ -1,25 +1,26 @@
 #include "app/handler_set.h"
 
-#include "formats/format_handlers.h"
-
 namespace skerrow {
 
-void THandlerSet::ExtractPackage(TProcessState& state, const std::string& path) {
-  skerrow::ExtractPackage(state, path);
+void THandlerSet::ExtractPackage(const THandlerContext& run, const std::string& path,
+                                 TWrittenEntries& written, TStringList& resultLines) {
+  skerrow::ExtractPackage(run, path, written, resultLines);
 }
 
-int32_t THandlerSet::RebuildPackage(TProcessState& state, const std::string& outputPath,
-                                    int32_t firstLine) {
-  return skerrow::RebuildPackage(state, outputPath, firstLine);
+int32_t THandlerSet::RebuildPackage(const THandlerContext& run, TFileStream& source,
+                                    const TStringList& lines, int32_t firstLine,
+                                    const std::string& outputPath) {
+  return skerrow::RebuildPackage(run, source, lines, firstLine, outputPath);
 }
 
-void THandlerSet::ExtractExeText(TProcessState& state, const std::string& path) {
-  skerrow::ExtractExeText(state, path);
+void THandlerSet::ExtractExeText(const THandlerContext& run, const std::string& path,
+                                 TSectionReader& sections) {
+  skerrow::ExtractExeText(run, path, sections);
 }
 
-int32_t THandlerSet::InsertExeText(TProcessState& state, const std::string& outputPath,
-                                   int32_t firstLine) {
-  return skerrow::InsertExeText(state, outputPath, firstLine);
+void THandlerSet::InsertExeText(const THandlerContext& run, const std::string& path,
+                                TSectionReader& sections) {
+  skerrow::InsertExeText(run, path, sections);
 }
 
 THandlerSet& DefaultHandlers() {

@@ -1,7 +1,5 @@
 #include "app/keyword_line.h"
 
-#include "app/format_table.h"
-
 namespace skerrow {
 
 namespace {
@@ -35,6 +33,14 @@ TKeywordLine ParseKeywordLine(const std::string& line) {
   // The one separator after the keyword is skipped, whatever it is; the rest is the argument.
   if (end + 1 < line.size()) parsed.Argument = line.substr(end + 1);
   return parsed;
+}
+
+std::string FormatLine(const std::string& formatName) {
+  return std::string(kKeywordFormat) + " " + formatName;
+}
+
+std::string SourceLine(const std::string& path) {
+  return std::string(kKeywordSource) + " " + path;
 }
 
 }  // namespace skerrow

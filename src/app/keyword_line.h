@@ -11,6 +11,14 @@
 
 namespace skerrow {
 
+inline constexpr const char* kKeywordFormat = "#Format:";
+inline constexpr const char* kKeywordSource = "#Source:";
+inline constexpr const char* kKeywordTarget = "#Target";
+
+// "#Format: " + name and "#Source: " + path, as a run writes them.
+std::string FormatLine(const std::string& formatName);
+std::string SourceLine(const std::string& path);
+
 struct TKeywordLine {
   std::string Keyword;   // the first word when it is a keyword, else empty
   std::string Argument;  // the text after the keyword and its separator

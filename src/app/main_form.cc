@@ -1,12 +1,10 @@
 #include "app/main_form.h"
 
 #include "app/chosen_folders.h"
-#include "app/format_table.h"
-#include "app/rtf_writer.h"
+#include "app/error_display.h"
+#include "app/saved_files.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "platform/pending_file.h"
-#include "platform/text_lines.h"
 
 namespace skerrow {
 
@@ -21,7 +19,7 @@ TFileDialog SelectLogDialog() {
                      .DefaultExt = "*",
                      .AllowMultiSelect = true,
                      .MustExist = true};
-  for (const auto& row : kFilterTable) dialog.Filters.push_back({row.Text, row.Pattern});
+  for (const auto& row : kInputKinds) dialog.Filters.push_back({row.FilterText, row.Pattern});
   return dialog;
 }
 
@@ -49,23 +47,13 @@ TMainForm::TMainForm(TToolkit& toolkit, THandlerSet& handlers, TFileSystem& file
     : SelectLog(SelectLogDialog()),
       SaveLST(SaveListDialog()),
       SaveRes(SaveResultsDialog()),
-      State(files),
       toolkit_(toolkit),
-      handlers_(handlers) {
-  State.Host = this;
-}
+      files_(files),
+      engine_(files, handlers) {}
 
-void TMainForm::FormCreate() {
-  OnProcessFile = [this](uint8_t code, const std::string& path) { ProcessFile(code, path); };
-  State.ResultList.Clear();
-  State.ScriptList.Clear();
-}
-
-void TMainForm::FormDestroy() {
-  State.ResultList.Clear();
-  State.ScriptList.Clear();
-  State.SourceStream.reset();
-}
+// The window's state is whole from construction on; the run's lists live in the engine.
+void TMainForm::FormCreate() {}
+void TMainForm::FormDestroy() {}
 
 void TMainForm::EnableListCommands(bool enabled) {
   BClearAll.Enabled = enabled;
@@ -75,7 +63,7 @@ void TMainForm::EnableListCommands(bool enabled) {
 }
 
 void TMainForm::BAddLogClick() {
-  if (running_) return;
+  if (Running()) return;
   BRemLog.Enabled = false;
   BProcess.Enabled = false;
   BSaveList.Enabled = false;
@@ -89,20 +77,17 @@ void TMainForm::BAddLogClick() {
 
 // What a confirmed SelectLog adds: SelectLog.Files under the filter in force.
 void TMainForm::AddChosenFiles() {
-  const uint8_t code = FilterAt(SelectLog.FilterIndex).FormatCode;
-  if (code != CurrentFormat) LogList.Clear();
-  CurrentFormat = code;
-  if (code == kFormatList) {
+  const TInputKind kind = KindAtFilter(SelectLog.FilterIndex);
+  if (kind != CurrentKind) LogList.Clear();
+  CurrentKind = kind;
+  if (kind == TInputKind::kList) {
     // Every list chosen is read, in order: the input list becomes the logs of all of them.
     // All are read before the input list changes, so a list that cannot be read leaves it
     // as it was.
-    std::vector<std::string> logs;
+    std::vector<std::string> logs = TRunEngine::RunFilesOf(files_, kind, SelectLog.Files);
     project_list_.clear();
     for (const auto& file : SelectLog.Files) {
       project_list_ += (project_list_.empty() ? "" : ", ") + FileNamePart(file);
-      TStringList list;
-      list.LoadFromFile(*State.Files, file);
-      logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
     }
     LogList.SetItems(std::move(logs));
   } else {
@@ -111,17 +96,19 @@ void TMainForm::AddChosenFiles() {
 }
 
 void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
-  if (running_ || paths.empty()) return;
-  int position = 0;
+  if (Running() || paths.empty()) return;
+  TInputKind kind = TInputKind::kNone;
   for (const auto& path : paths) {
-    const int own = FilterPositionOfExt(ExtractExt(path));
-    if (own == 0 || (position != 0 && own != position)) throw Error(kMixedDropText);
-    position = own;
+    const TInputKind own = KindOfExt(ExtractExt(path));
+    if (own == TInputKind::kNone || (kind != TInputKind::kNone && own != kind)) {
+      throw Error(kMixedDropText);
+    }
+    kind = own;
   }
   BRemLog.Enabled = false;
   BProcess.Enabled = false;
   BSaveList.Enabled = false;
-  SelectLog.FilterIndex = position;
+  SelectLog.FilterIndex = FilterPositionOf(kind);
   SelectLog.Files = paths;
   AddChosenFiles();
   if (LogList.Count() > 0) EnableListCommands(true);
@@ -130,31 +117,22 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
 std::string TMainForm::ListKindText() const {
   const int n = LogList.Count();
   if (n == 0) return std::string();
-  const auto counted = [n](const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-  };
-  switch (CurrentFormat) {
-    case kFormatPackage:
-      return counted("package", "packages");
-    case kFormatText:
-      return counted("block description", "block descriptions");
-    case kFormatLog:
-      return counted("result log", "result logs");
-    case kFormatList:
-      return counted("result log", "result logs") + " from " + project_list_;
-    default:
-      return counted("file", "files");
-  }
+  const TInputKindRow* row = InputKindRow(CurrentKind);
+  std::string text =
+      std::to_string(n) + " " +
+      (row == nullptr ? (n == 1 ? "file" : "files") : (n == 1 ? row->One : row->Many));
+  if (CurrentKind == TInputKind::kList) text += " from " + project_list_;
+  return text;
 }
 
 void TMainForm::BSaveListClick() {
-  if (running_) return;
+  if (Running()) return;
   if (!toolkit_.ExecuteDialog(SaveLST)) return;
-  TStringList(LogList.Items).SaveToFile(*State.Files, SaveLST.FileName());
+  SaveProjectList(files_, SaveLST.FileName(), LogList.Items);
 }
 
 void TMainForm::BRemLogClick() {
-  if (running_) return;
+  if (Running()) return;
   std::vector<std::string> kept;
   for (int i = 0; i < LogList.Count(); ++i) {
     if (!LogList.Selected[static_cast<size_t>(i)])
@@ -169,7 +147,7 @@ void TMainForm::BRemLogClick() {
 }
 
 void TMainForm::BClearAllClick() {
-  if (running_) return;
+  if (Running()) return;
   LogList.Clear();
   EnableListCommands(false);
 }
@@ -181,7 +159,7 @@ void TMainForm::BExitClick() {
 // Closing during a run presses Stop: the run ends after the file in hand, and the window
 // closes after the run's closing box.
 bool TMainForm::CloseQuery() {
-  if (!running_) return true;
+  if (!Running()) return true;
   close_after_run_ = true;
   StopClick();
   return false;
@@ -189,13 +167,8 @@ bool TMainForm::CloseQuery() {
 
 void TMainForm::StopClick() {
   Stop.Enabled = false;
-  if (!running_) return;
-  stop_requested_ = true;
-  ShowStatus();
-}
-
-void TMainForm::SetStatus(const std::string& text) {
-  status_text_ = text;
+  if (!Running()) return;
+  engine_.RequestStop();
   ShowStatus();
 }
 
@@ -203,9 +176,9 @@ void TMainForm::SetStatus(const std::string& text) {
 // happen after the file in hand.
 void TMainForm::ShowStatus() {
   std::string note;
-  if (running_ && close_after_run_) {
+  if (Running() && close_after_run_) {
     note = " (stopping after this file; then Skerrow closes)";
-  } else if (running_ && stop_requested_) {
+  } else if (Running() && engine_.StopRequested()) {
     note = " (stopping after this file)";
   }
   CurrentMessage.Caption = status_text_ + note;
@@ -214,24 +187,9 @@ void TMainForm::ShowStatus() {
 void TMainForm::SaveLogClick() {
   if (!toolkit_.ExecuteDialog(SaveRes)) return;
   const std::string path = SaveRes.FileName();
-  {
-    // Written beside and renamed: a full disk never leaves an earlier file cut short.
-    TPendingFile file(*State.Files, path);
-    const std::string rtf = PlainTextToRtf(Results.Text);
-    try {
-      file.Stream().WriteBuffer(rtf.data(), rtf.size());
-    } catch (const Error&) {
-      throw Error("Failed to Save Stream");
-    }
-    file.Commit();
-  }
+  SaveResults(files_, path, Results.Text);
   toolkit_.ShowMessage("Operation status", FileNamePart(path), TMessageIcon::kInformation);
   SaveLog.Enabled = false;
-}
-
-std::string TMainForm::ErrorDisplayText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
 }
 
 void TMainForm::ShowException(const std::exception& error) {
@@ -251,7 +209,7 @@ bool TMainForm::Invoke(const std::function<void()>& command) {
     ok = false;
     ShowException(error);
   }
-  if (close_after_run_ && !running_) {
+  if (close_after_run_ && !Running()) {
     close_after_run_ = false;
     toolkit_.CloseMainWindow();
   }

@@ -1,26 +1,22 @@
 // TMainForm: the main window without its pixels. Every control is a model, every command a
-// method; what only a toolkit can do (dialogs, boxes, pumping messages) goes through TToolkit.
-// The Qt window and the batch front end drive this very class.
+// method; runs go to the run engine, and what only a toolkit can do (dialogs, boxes, pumping
+// messages) goes through TToolkit. The Qt window and the Win32 window drive this very class.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/controls.h"
-#include "app/format_table.h"
 #include "app/handler_set.h"
-#include "app/run_report.h"
+#include "app/input_kind.h"
+#include "app/run_engine.h"
 #include "app/toolkit.h"
-#include "formats/handler_host.h"
-#include "formats/process_state.h"
 
 namespace skerrow {
 
-class TMainForm : private THandlerHost {
+class TMainForm : private TRunObserver {
  public:
   explicit TMainForm(TToolkit& toolkit, THandlerSet& handlers = DefaultHandlers(),
                      TFileSystem& files = SystemFileSystem());
@@ -33,14 +29,14 @@ class TMainForm : private THandlerHost {
 
   // Controls, in the window's declaration order. (ToolBar1, the image lists and GroupBox1
   // carry no state and live in the real window only.)
-  TToolButton BAddLog{0, true};
-  TToolButton BRemLog{2, false};
-  TToolButton BProcess{3, false};
-  TToolButton BExit{4, true};
+  TToolButton BAddLog{true};
+  TToolButton BRemLog{false};
+  TToolButton BProcess{false};
+  TToolButton BExit{true};
   TListBox LogList;
   TFileDialog SelectLog;
   TFileDialog SaveLST;
-  TToolButton BSaveList{1, false};
+  TToolButton BSaveList{false};
   TRichEdit Results;
   TProgressBar Progress;
   TLabel CurrentMessage;
@@ -49,16 +45,10 @@ class TMainForm : private THandlerHost {
   TFileDialog SaveRes;
   TLabel Extracted{"Extracted: 0"};
   TProgressBar Total;
-  TToolButton BClearAll{5, false};
+  TToolButton BClearAll{false};
 
-  // Further fields.
-  std::function<void(uint8_t, const std::string&)> OnProcessFile;
-  uint8_t CurrentFormat = kFormatNone;
-  uint8_t ReplayFormat = kFormatNone;
-
-  // The state the batch run shares with the handlers: OutputDir, CurrentSource, SourceStream,
-  // ResultList, ScriptList and the open section file.
-  TProcessState State;
+  // The kind of the files in the input list: the filter of the last confirmed Add.
+  TInputKind CurrentKind = TInputKind::kNone;
 
   // Command handlers. They raise errors; Invoke runs one and shows what it raises.
   void FormCreate();
@@ -72,10 +62,6 @@ class TMainForm : private THandlerHost {
   void StopClick();
   void SaveLogClick();
 
-  // The batch run's per-file dispatch and the replay of one result log.
-  void ProcessFile(uint8_t formatCode, const std::string& path);
-  void ReplayLog(const std::string& path);
-
   // Files dropped onto the input list, added as Add adds the files its dialog returns, under
   // the filter that their extension names (which also becomes the filter in force). A drop
   // whose files are not all of one known kind is refused with kMixedDropText before anything
@@ -88,8 +74,7 @@ class TMainForm : private THandlerHost {
   bool Invoke(void (TMainForm::*command)());
   bool Invoke(const std::function<void()>& command);
 
-  // The error display's text: the message, with "." added when its last byte sorts after ".".
-  static std::string ErrorDisplayText(const std::string& message);
+  // Shows an error as the error display does (error_display.h).
   void ShowException(const std::exception& error);
 
   // What the input list holds, for the window to show with it: "3 packages", "1 block
@@ -97,53 +82,44 @@ class TMainForm : private THandlerHost {
   std::string ListKindText() const;
 
   // A batch run is in progress (its commands then stay disabled).
-  bool Running() const { return running_; }
+  bool Running() const { return engine_.Running(); }
   // The window asks whether it may close now; during a run it closes after the run.
   bool CloseQuery();
   // The last run ended early because Stop was pressed.
   bool WasStopped() const { return stopped_; }
+  // The output folder of this session's last run; empty before one was chosen.
+  const std::string& OutputDir() const { return output_dir_; }
 
-  // The clock that times a run for its report; tests may set their own.
-  using TClock = std::chrono::steady_clock;
-  std::function<TClock::time_point()> Clock = TClock::now;
+  // The engine the form runs its runs on (tests set its clock and read its result lines).
+  TRunEngine& Engine() { return engine_; }
 
-  static constexpr const char* kCompleteText = "Operation complete!";
-  static constexpr const char* kStoppedText =
-      "Operation stopped: the run ended after the file in hand.";
+  static constexpr const char* kCompleteText = TRunEngine::kCompleteText;
+  static constexpr const char* kStoppedText = TRunEngine::kStoppedText;
 
  private:
-  // THandlerHost, for the format handlers.
-  void SetStatus(const std::string& text) override;
-  int ProgressPosition() const override { return Progress.Position; }
-  void SetProgressPosition(int position) override { Progress.SetPosition(position); }
-  void SetProgressMax(int maximum) override { Progress.SetMax(maximum); }
+  // TRunObserver: the run shown in the controls.
+  void StatusChanged(const std::string& text) override;
+  void BarsChanged(const TProgressBar& file, const TProgressBar& total) override;
+  void FileStarted(const std::string& path) override;
+  void FileFinished(const std::string& path) override;
+  void ReportLine(const std::string& line) override;
   void ProcessMessages() override { toolkit_.ProcessMessages(); }
 
   void AddChosenFiles();
-  bool SelectOutputFolder(std::string& folder);
-  void CheckRunPaths(const std::string& folder) const;
-  bool WritesResultLog() const;
-  static std::string ResultLogPath(const std::string& folder);
+  bool SelectOutputFolder(TRunPlan& plan);
+  void RunPlan(const TRunPlan& plan);
   void EnableListCommands(bool enabled);
-  int RunFiles(TClock::time_point started);
-  void EndRunByError(int done, TClock::time_point started, const std::string& file,
-                     const std::string& message);
-  double SecondsSince(TClock::time_point started) const;
-  void AppendReport(const std::string& line);
   void ShowStatus();
-  void ReplaySourceLine(int& line, const std::string& source);
 
   TToolkit& toolkit_;
-  THandlerSet& handlers_;
-  bool running_ = false;
-  bool stop_requested_ = false;
+  TFileSystem& files_;
+  TRunEngine engine_;
   bool stopped_ = false;
   bool close_after_run_ = false;
-  std::string last_output_folder_;
-  std::string project_list_;       // the file name of the project list the items came from
-  bool replay_cut_short_ = false;  // Stop ended the replay of the file in hand before its end
-  std::string status_text_;        // what the handlers last put in the status line
-  TRunReport report_;              // of this session's last run, where the chooser opens
+  std::string output_dir_;          // the output folder of the last run
+  std::string last_output_folder_;  // the last folder chosen, where the chooser opens
+  std::string project_list_;        // the file name of the project list the items came from
+  std::string status_text_;         // what the handlers last put in the status line
 };
 
 }  // namespace skerrow

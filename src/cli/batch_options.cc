@@ -1,8 +1,6 @@
 #include "cli/batch_options.h"
 
-#include "app/format_table.h"
 #include "platform/paths.h"
-#include "platform/text_lines.h"
 
 namespace skerrow {
 
@@ -37,22 +35,10 @@ const char* const kBatchUsage =
     "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error, 130 a run stopped\n"
     "by Ctrl-C before its last file.\n";
 
-namespace {
-
-// The filter position that a kind name or an extension names, or 0.
-int FilterPositionOfKind(const std::string& kind) {
-  static const struct {
-    const char* name;
-    uint8_t code;
-  } kKinds[] = {
-      {"dat", kFormatPackage}, {"trc", kFormatText}, {"lst", kFormatList}, {"log", kFormatLog}};
-  for (const auto& k : kKinds) {
-    if (SameText(kind, k.name)) return FilterPositionOfFormat(k.code);
-  }
-  return 0;
+std::string BatchUsageLines() {
+  const std::string usage = kBatchUsage;
+  return usage.substr(0, usage.find("\n\n") + 1);
 }
-
-}  // namespace
 
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
   TBatchOptions options;
@@ -97,8 +83,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         out_given = true;
       } else {
         if (kind_given) return {std::nullopt, "--kind is given twice"};
-        options.FilterPosition = FilterPositionOfKind(value);
-        if (options.FilterPosition == 0) {
+        options.Kind = KindNamed(value);
+        if (options.Kind == TInputKind::kNone) {
           return {std::nullopt, "unknown kind '" + value + "' (dat, trc, lst or log)"};
         }
         kind_given = true;
@@ -116,24 +102,23 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     return {options, ""};
   }
   if (!options.MakeTable.empty()) {
-    if (out_given || options.FilterPosition != 0 || !options.Files.empty()) {
+    if (out_given || options.Kind != TInputKind::kNone || !options.Files.empty()) {
       return {std::nullopt, "--make-table takes one code table and nothing else"};
     }
     return {options, ""};
   }
   if (!out_given) return {std::nullopt, "no output folder: give --out DIR"};
   if (options.Files.empty()) return {std::nullopt, "no input files"};
-  if (options.FilterPosition == 0) {
+  if (options.Kind == TInputKind::kNone) {
     for (const auto& file : options.Files) {
-      const std::string ext = ExtractExt(file);
-      const int position = FilterPositionOfKind(ext.empty() ? ext : ext.substr(1));
-      if (position == 0) {
+      const TInputKind kind = KindOfExt(ExtractExt(file));
+      if (kind == TInputKind::kNone) {
         return {std::nullopt, "cannot tell the kind of " + file + ": give --kind"};
       }
-      if (options.FilterPosition != 0 && position != options.FilterPosition) {
+      if (options.Kind != TInputKind::kNone && kind != options.Kind) {
         return {std::nullopt, "the files are of different kinds: give --kind"};
       }
-      options.FilterPosition = position;
+      options.Kind = kind;
     }
   }
   return {options, ""};

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/input_kind.h"
+
 namespace skerrow {
 
 struct TBatchOptions {
   std::string OutputDir;
-  int FilterPosition = 0;  // of the open dialog's filter table
+  TInputKind Kind = TInputKind::kNone;
   std::vector<std::string> Files;
   bool Verbose = false;  // the run's report to stderr
   bool List = false;     // print the packages' directories instead of a run
@@ -27,6 +29,9 @@ struct TParsedOptions {
 };
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
 
+// The whole help text; its first lines, up to the first empty line, are the usage lines a
+// usage error shows.
 extern const char* const kBatchUsage;
+std::string BatchUsageLines();
 
 }  // namespace skerrow

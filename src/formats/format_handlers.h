@@ -1,24 +1,50 @@
-// The four format handlers, each a free operation over the shared state.
+// The four format handlers. Each takes what it works on as arguments: the run's services (file
+// system, host, the record of work done, the output folder), its source, the lines it reads or
+// writes, and where its output goes. None keeps state between calls.
 //
-//   ExtractPackage  a package (.dat) into entry files under OutputDir; entry lines to ResultList
-//   RebuildPackage  SourceStream and the entry lines of ScriptList into a new package
-//   ExtractExeText  a block description (.trc): executable text into OutputDir
-//   InsertExeText   the edited text of the description at CurrentSource into the executable
+//   ExtractPackage  a package (.dat) into entry files under the output folder; the entry files'
+//                   paths are added to the result lines
+//   RebuildPackage  a new package at outputPath from the open source package and the entry
+//                   lines of a result log from firstLine on; returns the index of the first line
+//                   it did not consume
+//   ExtractExeText  a block description (.trc): the executable's text into the output folder
+//   InsertExeText   the edited text of a block description patched into its executable
 //
-// The two replay handlers take the index of the line after their source line and return the
-// index of the first line they did not consume.
+// The two text handlers read their description through the run's section file reader, which
+// keeps the last file it opened until the next one (section_file.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
-#include "formats/process_state.h"
+#include "formats/handler_host.h"
+#include "formats/work_done.h"
+#include "ini/section_file.h"
+#include "platform/file_system.h"
+#include "platform/text_lines.h"
 
 namespace skerrow {
 
-void ExtractPackage(TProcessState& state, const std::string& packagePath);
-int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int32_t firstLine);
-void ExtractExeText(TProcessState& state, const std::string& descriptionPath);
-int32_t InsertExeText(TProcessState& state, const std::string& outputPath, int32_t firstLine);
+// What every handler of a run works with.
+struct THandlerContext {
+  TFileSystem& Files;
+  THandlerHost& Host;     // the status line, the per-file bar, pending messages
+  TWorkDone& Done;        // what the handler did with the input file in hand
+  std::string OutputDir;  // the run's output folder
+};
+
+// The entry files the run's package extractions wrote so far, by the file system's PathKey:
+// a later package never replaces one of them.
+using TWrittenEntries = std::unordered_set<std::string>;
+
+void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
+                    TWrittenEntries& written, TStringList& resultLines);
+int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
+                       int32_t firstLine, const std::string& outputPath);
+void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
+                    TSectionReader& sections);
+void InsertExeText(const THandlerContext& run, const std::string& descriptionPath,
+                   TSectionReader& sections);
 
 }  // namespace skerrow

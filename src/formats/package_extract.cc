@@ -1,4 +1,5 @@
-// ExtractPackage: every entry of a package into an entry file of its own under OutputDir.
+// ExtractPackage: every entry of a package into an entry file of its own under the output
+// folder.
 //
 // Entry i with extension ext (from the last "." of its name that no "\", "/" or ":" follows)
 // goes to
@@ -25,9 +26,10 @@
 
 namespace skerrow {
 
-void ExtractPackage(TProcessState& state, const std::string& packagePath) {
-  THandlerHost& host = *state.Host;
-  TFileSystem& files = *state.Files;
+void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
+                    TWrittenEntries& written, TStringList& resultLines) {
+  THandlerHost& host = run.Host;
+  TFileSystem& files = run.Files;
   const std::unique_ptr<TFileStream> opened = files.Open(packagePath, TFileStream::Mode::kRead);
   TFileStream& package = *opened;
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);
@@ -43,11 +45,10 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
   for (uint32_t i = 0; i < count; ++i) {
     directory.ReadEntry();
     const std::string ext = EntryExtension(directory.Name());
-    const std::string folder = EntryTypeFolder(state.OutputDir, ext);
+    const std::string folder = EntryTypeFolder(run.OutputDir, ext);
     // A failed creation shows up below as the entry file that cannot be created.
     if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
-    const std::string entryPath =
-        UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, i, ext);
+    const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
 
     const TEntryRecord& record = directory.Record();
     if (!directory.DataInFile()) ThrowReadError();
@@ -58,16 +59,16 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
           files.Open(entryPath, TFileStream::Mode::kCreateKeep);
       if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath);
       if (entry->SizeAtOpen() != 0) entry->Truncate(0);
-      state.WrittenEntryPaths.insert(files.PathKey(entryPath));
+      written.insert(files.PathKey(entryPath));
       package.Seek(record.DataOffset);
       entry->CopyFrom(package, record.DataSize);
       entry->Close();
     }
-    state.ResultList.Add(entryPath);
+    resultLines.Add(entryPath);
 
     ShowFileProgress(host, i, count);
   }
-  state.Done.Record(TWork::Kind::kEntriesExtracted, count, state.OutputDir);
+  run.Done.Record(TWork::Kind::kEntriesExtracted, count, run.OutputDir);
 }
 
 }  // namespace skerrow

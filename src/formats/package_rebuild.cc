@@ -1,5 +1,5 @@
-// RebuildPackage: a new package from the source package in SourceStream and the entry lines
-// of ScriptList.
+// RebuildPackage: a new package from an open source package and the entry lines of a result
+// log.
 //
 // The head of the source (count, directory, anything up to entry 0's data) is copied byte for
 // byte; each entry record in the copy is then rewritten in place with the entry's new
@@ -98,11 +98,10 @@ int64_t CheckedHeadLength(TFileStream& source) {
 
 }  // namespace
 
-int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int32_t firstLine) {
-  if (!state.SourceStream) ThrowCannotOpen(state.CurrentSource);
-  TFileStream& source = *state.SourceStream;
-  THandlerHost& host = *state.Host;
-  TFileSystem& files = *state.Files;
+int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
+                       int32_t firstLine, const std::string& outputPath) {
+  THandlerHost& host = run.Host;
+  TFileSystem& files = run.Files;
   // A folder at outputPath could never be replaced; say so before the package is written.
   if (files.IsFolder(outputPath) || IsFileOf(files, outputPath, source)) {
     ThrowCannotCreate(outputPath);
@@ -125,7 +124,7 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
   for (uint32_t i = 0; i < count; ++i) {
     try {
       directory.ReadEntry();
-      const std::string& line = state.ScriptList.At(static_cast<long long>(firstLine) + i);
+      const std::string& line = lines.At(static_cast<long long>(firstLine) + i);
 
       const std::unique_ptr<TFileStream> replacement = files.OpenIfExists(line);
       const TEntryRecord stored = directory.Record();
@@ -167,7 +166,7 @@ int32_t RebuildPackage(TProcessState& state, const std::string& outputPath, int3
   kept.Flush();
 
   pending.Commit();
-  state.Done.Record(TWork::Kind::kPackagesRebuilt, 1, state.OutputDir);
+  run.Done.Record(TWork::Kind::kPackagesRebuilt, 1, run.OutputDir);
   return static_cast<int32_t>(static_cast<int64_t>(firstLine) + count);
 }
 

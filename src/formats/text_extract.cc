@@ -62,9 +62,9 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 
 }  // namespace
 
-void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
-  TFileSystem& files = *state.Files;
-  TSectionReader& description = state.Sections;
+void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
+                    TSectionReader& description) {
+  TFileSystem& files = run.Files;
   description.OpenExistingSectionFile(files, descriptionPath);
   const std::unique_ptr<TFileStream> opened =
       files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
@@ -74,9 +74,9 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
       TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
 
   const std::string text_path =
-      JoinPath(state.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
+      JoinPath(run.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
   TPendingFile text_file(files, text_path);
-  TPendingFile values_file(files, JoinPath(state.OutputDir, "Vals.txt"));
+  TPendingFile values_file(files, JoinPath(run.OutputDir, "Vals.txt"));
   TLineWriter text(text_file.Stream());
   TLineWriter values(values_file.Stream());
   int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them
@@ -106,7 +106,7 @@ void ExtractExeText(TProcessState& state, const std::string& descriptionPath) {
   values_file.Finish();
   text_file.Commit();
   values_file.Commit();
-  state.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);
+  run.Done.Record(TWork::Kind::kBlocksExtracted, blocks, text_path);
 }
 
 }  // namespace skerrow

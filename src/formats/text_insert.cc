@@ -139,13 +139,10 @@ void PlanGlyphBlock(TPatchPlan& plan, const TBlock& block, const unsigned char* 
 
 }  // namespace
 
-int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, int32_t firstLine) {
-  // The replay holds the description itself open; it is read through the reader instead.
-  state.SourceStream.reset();
-
-  TFileSystem& files = *state.Files;
-  TSectionReader& description = state.Sections;
-  description.OpenExistingSectionFile(files, state.CurrentSource);
+void InsertExeText(const THandlerContext& run, const std::string& descriptionPath,
+                   TSectionReader& description) {
+  TFileSystem& files = run.Files;
+  description.OpenExistingSectionFile(files, descriptionPath);
   const std::string exe_path = description.ReadValue("Init", "Source");
   const std::unique_ptr<TFileStream> opened = files.Open(exe_path, TFileStream::Mode::kReadWrite);
   TFileStream& exe = *opened;
@@ -187,13 +184,12 @@ int32_t InsertExeText(TProcessState& state, const std::string& /*outputPath*/, i
       plan.Write(block, block.Offset, mapped, block.Size);
     }
   });
-  if (plan.Empty()) return firstLine;
+  if (plan.Empty()) return;
   KeepOriginalExecutable(files, exe);
   plan.Apply();
   exe.Close();
-  state.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path,
-                    files.AbsolutePath(BackupPath(exe.Path())));
-  return firstLine;
+  run.Done.Record(TWork::Kind::kBlocksInserted, blocks, exe_path,
+                  files.AbsolutePath(BackupPath(exe.Path())));
 }
 
 }  // namespace skerrow

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "app/error_display.h"
 #include "gui/main_window.h"
 #include "gui/qt_toolkit.h"
 #include "platform/pending_registry.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
     QMessageBox::critical(nullptr, QString::fromLatin1(skerrow::TMainForm::kTitle),
-                          skerrow::FromBytes(skerrow::TMainForm::ErrorDisplayText(error.what())));
+                          skerrow::FromBytes(skerrow::ErrorDisplayText(error.what())));
   }
   return 0;
 }

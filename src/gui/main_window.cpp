@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/command_keys.h"
+#include "app/view_rules.h"
 #include "app/window_layout.h"
 #include "gui/file_drops.h"
 #include "gui/icons.h"
@@ -27,6 +27,10 @@ namespace skerrow {
 namespace {
 
 using namespace window_layout;
+
+void Place(QWidget* widget, const TRect& rect) {
+  widget->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+}
 
 // List rows of the designed item height.
 class TItemHeightDelegate : public QStyledItemDelegate {
@@ -54,25 +58,22 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
 
   tool_bar_ = new QWidget(this);
   tool_bar_->setObjectName(QStringLiteral("ToolBar1"));
-  tool_bar_->setGeometry(0, 0, TMainForm::kClientWidth, kToolBarHeight);
+  Place(tool_bar_, kToolBar);
   // Left to right, as on the tool bar.
-  MakeToolButton("BAddLog", form_.BAddLog, 0, &TMainForm::BAddLogClick);
-  MakeToolButton("BSaveList", form_.BSaveList, 1, &TMainForm::BSaveListClick);
-  MakeToolButton("BRemLog", form_.BRemLog, 2, &TMainForm::BRemLogClick);
-  MakeToolButton("BClearAll", form_.BClearAll, 3, &TMainForm::BClearAllClick);
-  MakeToolButton("BProcess", form_.BProcess, 4, &TMainForm::BProcessClick);
-  MakeToolButton("BExit", form_.BExit, 5, &TMainForm::BExitClick);
+  int slot = 0;
+  for (const TCommand& command : kCommands) {
+    if (command.OnToolBar()) MakeToolButton(command, slot++);
+  }
 
   // What the list holds, at the right end of the tool bar.
   list_kind_ = new QLabel(tool_bar_);
   list_kind_->setObjectName(QStringLiteral("ListKind"));
-  list_kind_->setGeometry(6 * kToolButtonWidth + 8, 2,
-                          TMainForm::kClientWidth - 6 * kToolButtonWidth - 16, kToolButtonHeight);
+  Place(list_kind_, kListKind);
   list_kind_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   log_list_ = new QListWidget(this);
   log_list_->setObjectName(QStringLiteral("LogList"));
-  log_list_->setGeometry(0, kListTop, TMainForm::kClientWidth, kListHeight);
+  Place(log_list_, kLogList);
   log_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   log_list_->setSortingEnabled(false);
   log_list_->setUniformItemSizes(true);
@@ -86,7 +87,7 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
 
   results_ = new QTextEdit(this);
   results_->setObjectName(QStringLiteral("Results"));
-  results_->setGeometry(0, kResultsTop, TMainForm::kClientWidth, kResultsHeight);
+  Place(results_, kResults);
   // What the pane shows is what Save results writes: plain text, no pasted formatting.
   results_->setAcceptRichText(false);
   results_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,29 +119,27 @@ TMainWindow::~TMainWindow() {
   toolkit_.Attach(nullptr);
 }
 
-QToolButton* TMainWindow::MakeToolButton(const char* name, const TToolButton& model, int left,
-                                         void (TMainForm::*command)()) {
+QToolButton* TMainWindow::MakeToolButton(const TCommand& command, int slot) {
   auto* button = new QToolButton(tool_bar_);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(left * kToolButtonWidth, 2, kToolButtonWidth, kToolButtonHeight);
+  button->setObjectName(QString::fromLatin1(command.Control));
+  Place(button, ToolButton(slot));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setIconSize(QSize(16, 16));
-  button->setIcon(ToolButtonIcon(model.ImageIndex));
+  button->setIcon(ToolButtonIcon(command.ImageIndex));
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  button->setAccessibleName(QString::fromLatin1(name + 1));  // "AddLog", "SaveList", ...
-  if (const TCommandKeys* keys = CommandKeysOf(name)) {
-    button->setToolTip(QString::fromLatin1(keys->ToolTip));
-  }
-  connect(button, &QToolButton::clicked, this, [this, command] { Run(command); });
-  tool_buttons_.emplace_back(button, &model);
+  // "AddLog", "SaveList", ...
+  button->setAccessibleName(QString::fromLatin1(command.Control + 1));
+  button->setToolTip(QString::fromLatin1(command.ToolTip));
+  connect(button, &QToolButton::clicked, this, [this, &command] { Run(command.Run); });
+  tool_buttons_.emplace_back(button, &command);
   return button;
 }
 
 void TMainWindow::BuildStatusGroup() {
   group_box_ = new QGroupBox(QStringLiteral(" Process "), this);
   group_box_->setObjectName(QStringLiteral("GroupBox1"));
-  group_box_->setGeometry(0, kGroupTop, TMainForm::kClientWidth, kGroupHeight);
+  Place(group_box_, kGroupBox);
   // A classic group frame: the caption sits on the frame's top line, so the controls keep
   // their designed places below it.
   group_box_->setStyleSheet(QStringLiteral(
@@ -151,64 +150,47 @@ void TMainWindow::BuildStatusGroup() {
 
   current_message_ = new QLabel(group_box_);
   current_message_->setObjectName(QStringLiteral("CurrentMessage"));
-  current_message_->move(12, 16);
+  current_message_->move(kCurrentMessage.Left, kCurrentMessage.Top);
   // Long status texts stop short of the buttons.
-  current_message_->setMaximumWidth(490);
+  current_message_->setMaximumWidth(kCurrentMessage.Width);
 
   extracted_ = new QLabel(group_box_);
   extracted_->setObjectName(QStringLiteral("Extracted"));
-  extracted_->move(334, 14);
+  extracted_->move(kExtracted.Left, kExtracted.Top);
 
   save_log_ = new QPushButton(FromBytes(form_.SaveLog.Caption), group_box_);
   save_log_->setObjectName(QStringLiteral("SaveLog"));
-  save_log_->setGeometry(506, 10, 105, 19);
+  Place(save_log_, kSaveLog);
   connect(save_log_, &QPushButton::clicked, this, [this] { Run(&TMainForm::SaveLogClick); });
 
   stop_ = new QPushButton(FromBytes(form_.Stop.Caption), group_box_);
   stop_->setObjectName(QStringLiteral("Stop"));
-  stop_->setGeometry(612, 10, 71, 19);
+  Place(stop_, kStop);
   connect(stop_, &QPushButton::clicked, this, [this] { Run(&TMainForm::StopClick); });
 
   progress_ = new QProgressBar(group_box_);
   progress_->setObjectName(QStringLiteral("Progress"));
-  progress_->setGeometry(12, 32, 671, 13);
+  Place(progress_, kProgress);
   progress_->setTextVisible(false);
 
   total_ = new QProgressBar(group_box_);
   total_->setObjectName(QStringLiteral("Total"));
-  total_->setGeometry(12, 48, 671, 13);
+  Place(total_, kTotal);
   total_->setTextVisible(false);
 }
 
 // The keys of the commands: each runs its command when the command is enabled, as a click
 // would; a list-only key only while the list has the focus.
 void TMainWindow::MakeShortcuts() {
-  const struct {
-    const char* name;
-    const bool* enabled;
-    void (TMainForm::*command)();
-  } commands[] = {
-      {"BAddLog", &form_.BAddLog.Enabled, &TMainForm::BAddLogClick},
-      {"BSaveList", &form_.BSaveList.Enabled, &TMainForm::BSaveListClick},
-      {"BRemLog", &form_.BRemLog.Enabled, &TMainForm::BRemLogClick},
-      {"BClearAll", &form_.BClearAll.Enabled, &TMainForm::BClearAllClick},
-      {"BProcess", &form_.BProcess.Enabled, &TMainForm::BProcessClick},
-      {"BExit", &form_.BExit.Enabled, &TMainForm::BExitClick},
-      {"Stop", &form_.Stop.Enabled, &TMainForm::StopClick},
-  };
-  for (const auto& c : commands) {
-    const TCommandKeys* keys = CommandKeysOf(c.name);
-    if (keys == nullptr) continue;
-    for (const char* key : keys->Keys) {
+  for (const TCommand& command : kCommands) {
+    for (const char* key : command.Keys) {
       if (key == nullptr) continue;
-      QWidget* scope = keys->ListOnly ? static_cast<QWidget*>(log_list_) : this;
+      QWidget* scope = command.ListOnly ? static_cast<QWidget*>(log_list_) : this;
       auto* shortcut =
           new QShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText), scope);
-      shortcut->setContext(keys->ListOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
-      const bool* enabled = c.enabled;
-      const auto command = c.command;
-      connect(shortcut, &QShortcut::activated, this, [this, enabled, command] {
-        if (*enabled) Run(command);
+      shortcut->setContext(command.ListOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
+      connect(shortcut, &QShortcut::activated, this, [this, &command] {
+        if (command.Enabled(form_)) Run(command.Run);
       });
     }
   }
@@ -266,7 +248,7 @@ void TMainWindow::ListSelectionChanged() {
 
 void TMainWindow::SyncFromModels() {
   syncing_ = true;
-  for (const auto& [button, model] : tool_buttons_) button->setEnabled(model->Enabled);
+  for (const auto& [button, command] : tool_buttons_) button->setEnabled(command->Enabled(form_));
   SyncList();
   SyncResults();
   const QString message = FromBytes(form_.CurrentMessage.Caption);
@@ -291,16 +273,15 @@ void TMainWindow::SyncFromModels() {
 // The pane follows its model. A run's report only grows, so new lines are appended and shown,
 // leaving what the user has in view and typed alone; anything else replaces the text.
 void TMainWindow::SyncResults() {
-  const std::string shown = ToBytes(results_->toPlainText());
-  const std::string& text = form_.Results.Text;
-  if (shown == text) return;
-  if (!shown.empty() && text.compare(0, shown.size(), shown) == 0) {
+  const TPaneChange change = PaneChange(ToBytes(results_->toPlainText()), form_.Results.Text);
+  if (!change.Changes) return;
+  if (change.Append) {
     QTextCursor end(results_->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(FromBytes(text.substr(shown.size())));
+    end.insertText(FromBytes(change.Text));
     results_->verticalScrollBar()->setValue(results_->verticalScrollBar()->maximum());
   } else {
-    results_->setPlainText(FromBytes(text));
+    results_->setPlainText(FromBytes(change.Text));
   }
 }
 
@@ -328,9 +309,10 @@ void TMainWindow::SyncList() {
 }
 
 void TMainWindow::SyncBar(QProgressBar* bar, const TProgressBar& model) {
-  // An empty range shows an empty bar (Qt would show a busy one).
-  const int maximum = model.Max > model.Min ? model.Max : model.Min + 1;
-  if (bar->minimum() != model.Min || bar->maximum() != maximum) bar->setRange(model.Min, maximum);
+  const TBarRange range = BarRange(model);
+  if (bar->minimum() != range.Min || bar->maximum() != range.Max) {
+    bar->setRange(range.Min, range.Max);
+  }
   if (bar->value() != model.Position) bar->setValue(model.Position);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/handler_set.h"
 #include "app/main_form.h"
 
@@ -45,8 +46,7 @@ class TMainWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QToolButton* MakeToolButton(const char* name, const TToolButton& model, int left,
-                              void (TMainForm::*command)());
+  QToolButton* MakeToolButton(const TCommand& command, int slot);
   void BuildStatusGroup();
   void MakeShortcuts();
   void Run(void (TMainForm::*command)());
@@ -60,7 +60,7 @@ class TMainWindow : public QWidget {
   TMainForm form_;
 
   QWidget* tool_bar_ = nullptr;
-  std::vector<std::pair<QToolButton*, const TToolButton*>> tool_buttons_;
+  std::vector<std::pair<QToolButton*, const TCommand*>> tool_buttons_;
   QListWidget* log_list_ = nullptr;
   QLabel* list_kind_ = nullptr;
   QTextEdit* results_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "app/error_display.h"
 #include "app/main_form.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
@@ -29,7 +30,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
     skerrow::ShowMessageBox(nullptr, skerrow::Widen(skerrow::TMainForm::kTitle),
-                            skerrow::Widen(skerrow::TMainForm::ErrorDisplayText(error.what())),
+                            skerrow::Widen(skerrow::ErrorDisplayText(error.what())),
                             MB_OK | MB_ICONERROR);
   }
   if (SUCCEEDED(com)) CoUninitialize();

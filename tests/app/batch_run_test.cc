@@ -88,7 +88,7 @@ TEST_F(BatchRunTest, OverallBarShowsTheShareFinishedBeforeEachFile) {
   std::vector<int> seen;
   toolkit.OnProcessMessages = [&] { seen.push_back(form.Total.Position); };
   std::vector<bool> stopDuring;
-  handlers.During = [&](TProcessState&) { stopDuring.push_back(form.Stop.Enabled); };
+  handlers.During = [&](THandlerHost&) { stopDuring.push_back(form.Stop.Enabled); };
   ASSERT_TRUE(Process(dir.path()));
   EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
   EXPECT_EQ(stopDuring, (std::vector<bool>(4, true)));
@@ -108,7 +108,7 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   ASSERT_TRUE(Process(std::nullopt));
   EXPECT_TRUE(handlers.Calls.empty());
   EXPECT_EQ(form.Results.Text, "typed");  // no run, so no report replaces it
-  EXPECT_EQ(form.State.ResultList.Count(), 0);
+  EXPECT_EQ(form.Engine().ResultLines().Count(), 0);
   EXPECT_EQ(form.CurrentMessage.Caption, "kept");
   EXPECT_EQ(form.Extracted.Caption, "Extracted: 0");
   EXPECT_EQ(form.Total.Position, 40);
@@ -118,26 +118,23 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   EXPECT_EQ(toolkit.FoldersOffered, Items{dir.Files.WorkingFolder()});
 }
 
-TEST_F(BatchRunTest, AnErrorInTheSecondFileEndsTheRunWithoutALog) {
-  Add({"a.dat", "b.dat", "c.dat"}, 1);
-  handlers.FailOn["b.dat"] = "Stream read error";
-  handlers.During = [&](TProcessState&) {
-    form.Progress.SetPosition(60);
-    form.Total.SetPosition(33);
-  };
+TEST_F(BatchRunTest, AnErrorInTheThirdFileEndsTheRunWithoutALog) {
+  Add({"a.dat", "b.dat", "c.dat", "d.dat"}, 1);
+  handlers.FailOn["c.dat"] = "Stream read error";
+  handlers.During = [&](THandlerHost& host) { host.SetProgressPosition(60); };
   EXPECT_FALSE(Process(dir.path()));
-  ASSERT_EQ(handlers.Calls.size(), 2u);
+  ASSERT_EQ(handlers.Calls.size(), 3u);
   EXPECT_EQ(MessageTexts(), Items{"Stream read error."});
   EXPECT_FALSE(dir.Exists(dir.File("result.log")));
   // The window shows that the run has ended: nothing to stop, and the status line says where
   // and why; the bars stay where the run stopped; the report can be saved.
   EXPECT_FALSE(form.Stop.Enabled);
-  EXPECT_EQ(form.CurrentMessage.Caption, "Failed at b.dat: Stream read error");
+  EXPECT_EQ(form.CurrentMessage.Caption, "Failed at c.dat: Stream read error");
   EXPECT_EQ(form.Progress.Position, 60);
-  EXPECT_EQ(form.Total.Position, 33);
+  EXPECT_EQ(form.Total.Position, 25);  // the share of the files finished before it
   EXPECT_TRUE(form.SaveLog.Enabled);
   EXPECT_FALSE(form.Running());
-  EXPECT_EQ(form.State.ResultList.Count(), 4);
+  EXPECT_EQ(form.Engine().ResultLines().Count(), 6);
   // The commands came back.
   EXPECT_TRUE(form.BAddLog.Enabled);
   EXPECT_TRUE(form.BProcess.Enabled);
@@ -151,7 +148,7 @@ TEST_F(BatchRunTest, MissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(toolkit.Questions, Items(2, "The specified directory does not exist. Create it?"));
   EXPECT_TRUE(dir.Files.IsFolder(deep));
-  EXPECT_EQ(form.State.OutputDir, deep);
+  EXPECT_EQ(form.OutputDir(), deep);
   EXPECT_EQ(dir.Read(deep + "/result.log"), "#Format: TRC\r\n#Source: a.trc\r\n");
 }
 
@@ -161,7 +158,7 @@ TEST_F(BatchRunTest, EmptyFolderFieldCannotBeCreated) {
   EXPECT_FALSE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(MessageTexts(), Items{"Unable to create directory."});
   EXPECT_TRUE(handlers.Calls.empty());
-  EXPECT_EQ(form.State.OutputDir, "");
+  EXPECT_EQ(form.OutputDir(), "");
 }
 
 TEST_F(BatchRunTest, FolderEndingInASeparatorJoinsAsItIs) {
@@ -211,7 +208,7 @@ TEST_F(BatchRunTest, DiskFailuresWritingTheResultLogLeaveTheEarlierLog) {
 TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {
   Add({"a.dat", "b.dat"}, 1);
   std::vector<bool> during;
-  handlers.During = [&](TProcessState&) {
+  handlers.During = [&](THandlerHost&) {
     during = {form.BAddLog.Enabled, form.BRemLog.Enabled, form.BClearAll.Enabled,
               form.BSaveList.Enabled, form.BProcess.Enabled};
     // Clicks that reach the window anyway change nothing.
@@ -230,9 +227,9 @@ TEST_F(BatchRunTest, CommandsStayDisabledDuringARunAndComeBackAfterIt) {
 TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   Add({"a.dat", "b.dat", "c.dat"}, 1);
   std::string statusAfterStop;
-  handlers.During = [&](TProcessState& state) {
-    state.ResultList.Add("entry of " + state.ResultList.At(state.ResultList.Count() - 1));
-    state.Host->SetStatus("Processing a.dat...");
+  handlers.EntriesPerPackage = 1;
+  handlers.During = [&](THandlerHost& host) {
+    host.SetStatus("Processing a.dat...");
     if (handlers.Calls.size() == 1) form.Invoke(&TMainForm::StopClick);
     statusAfterStop = form.CurrentMessage.Caption;
   };
@@ -241,7 +238,7 @@ TEST_F(BatchRunTest, StopEndsTheRunAfterTheFileInHandAndLogsOnlyFinishedFiles) {
   EXPECT_EQ(statusAfterStop, "Processing a.dat... (stopping after this file)");
   EXPECT_TRUE(form.WasStopped());
   EXPECT_EQ(dir.Read(dir.File("result.log")),
-            "#Format: DAT\r\n#Source: a.dat\r\nentry of #Source: a.dat\r\n");
+            "#Format: DAT\r\n#Source: a.dat\r\nentry 0 of a.dat\r\n");
   EXPECT_EQ(MessageTexts(), Items{TMainForm::kStoppedText});
 
   // The next run starts afresh.
@@ -261,8 +258,8 @@ TEST_F(BatchRunTest, ClosingDuringARunStopsItAndClosesAfterTheClosingBox) {
     form.Invoke(&TMainForm::BClearAllClick);
     Add({"a.dat", "b.dat"}, 1);
     std::string statusAfterClose;
-    handlers.During = [&](TProcessState& state) {
-      state.Host->SetStatus("Processing a.dat...");
+    handlers.During = [&](THandlerHost& host) {
+      host.SetStatus("Processing a.dat...");
       if (byExit) {
         form.Invoke(&TMainForm::BExitClick);
       } else {
@@ -287,7 +284,7 @@ TEST_F(BatchRunTest, EachRunReplacesThePaneWithItsReportAndOffersToSaveIt) {
   Add({"a.dat"}, 1);
   form.Results.Text = "an earlier report";
   std::vector<bool> saveDuring;
-  handlers.During = [&](TProcessState&) { saveDuring.push_back(form.SaveLog.Enabled); };
+  handlers.During = [&](THandlerHost&) { saveDuring.push_back(form.SaveLog.Enabled); };
   ASSERT_TRUE(Process(dir.path()));
   EXPECT_EQ(saveDuring, std::vector<bool>{false});
   EXPECT_EQ(form.Results.Text.find("an earlier report"), std::string::npos);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/format_table.h"
+#include "app/input_kind.h"
 #include "app/main_form.h"
 #include "support/memory_dir.h"
 
@@ -43,8 +43,13 @@ class TRecordingHandlers : public THandlerSet {
  public:
   std::vector<std::string> Extracted;
   std::function<void()> DuringRun;
-  void ExtractPackage(TProcessState&, const std::string& path) override { Record(path); }
-  void ExtractExeText(TProcessState&, const std::string& path) override { Record(path); }
+  void ExtractPackage(const THandlerContext&, const std::string& path, TWrittenEntries&,
+                      TStringList&) override {
+    Record(path);
+  }
+  void ExtractExeText(const THandlerContext&, const std::string& path, TSectionReader&) override {
+    Record(path);
+  }
 
  private:
   void Record(const std::string& path) {
@@ -68,7 +73,7 @@ struct Fixture {
   }
 };
 
-TEST(FilterPositionOfExt, NamesTheFilterOfEachKnownExtension) {
+TEST(KindOfExt, NamesTheKindAndFilterOfEachKnownExtension) {
   const struct {
     const char* ext;
     int position;
@@ -76,7 +81,7 @@ TEST(FilterPositionOfExt, NamesTheFilterOfEachKnownExtension) {
                {".txt", 0}, {".", 0},    {"", 0},     {".dat2", 0}, {"dat", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ext);
-    EXPECT_EQ(FilterPositionOfExt(c.ext), c.position);
+    EXPECT_EQ(FilterPositionOf(KindOfExt(c.ext)), c.position);
   }
 }
 
@@ -84,11 +89,11 @@ TEST(DroppedFiles, AreAddedUnderTheFilterTheirExtensionNames) {
   const struct {
     std::vector<std::string> files;
     int filter;
-    uint8_t format;
+    TInputKind kind;
   } cases[] = {
-      {{"/g/a.dat", "/g/B.DAT"}, 1, kFormatPackage},
-      {{"/g/menus.trc"}, 2, kFormatText},
-      {{"/w/result.log", "/x/result.Log"}, 4, kFormatLog},
+      {{"/g/a.dat", "/g/B.DAT"}, 1, TInputKind::kPackage},
+      {{"/g/menus.trc"}, 2, TInputKind::kText},
+      {{"/w/result.log", "/x/result.Log"}, 4, TInputKind::kLog},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.files.front());
@@ -96,7 +101,7 @@ TEST(DroppedFiles, AreAddedUnderTheFilterTheirExtensionNames) {
     ASSERT_TRUE(f.Drop(c.files));
     EXPECT_EQ(f.form.LogList.Items, c.files);
     EXPECT_EQ(f.form.SelectLog.FilterIndex, c.filter);
-    EXPECT_EQ(f.form.CurrentFormat, c.format);
+    EXPECT_EQ(f.form.CurrentKind, c.kind);
     EXPECT_TRUE(f.ListCommandsEnabled());
   }
 }
@@ -109,7 +114,7 @@ TEST(DroppedFiles, OfTheKindInForceAppendAndOfAnotherKindReplaceTheList) {
 
   ASSERT_TRUE(f.Drop({"/g/menus.trc"}));
   EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"/g/menus.trc"}));
-  EXPECT_EQ(f.form.CurrentFormat, kFormatText);
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kText);
 }
 
 TEST(DroppedFiles, OfMixedOrUnknownKindsAreRefusedAndChangeNothing) {
@@ -131,7 +136,7 @@ TEST(DroppedFiles, OfMixedOrUnknownKindsAreRefusedAndChangeNothing) {
     EXPECT_EQ(f.toolkit.Boxes[0].Icon, TMessageIcon::kError);
     EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"/g/first.trc"}));
     EXPECT_EQ(f.form.SelectLog.FilterIndex, 2);
-    EXPECT_EQ(f.form.CurrentFormat, kFormatText);
+    EXPECT_EQ(f.form.CurrentKind, TInputKind::kText);
     EXPECT_TRUE(f.ListCommandsEnabled());
   }
 }
@@ -144,7 +149,7 @@ TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
   ASSERT_TRUE(f.Drop({"/g/x.dat"}));
   ASSERT_TRUE(f.Drop({dir.File("one.lst"), dir.File("two.lst")}));
   EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"a.log", "", "b.log", "c.log"}));
-  EXPECT_EQ(f.form.CurrentFormat, kFormatList);
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kList);
 }
 
 TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
@@ -153,7 +158,7 @@ TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
   EXPECT_FALSE(f.Drop({missing}));
   ASSERT_EQ(f.toolkit.Boxes.size(), 1u);
   EXPECT_EQ(f.toolkit.Boxes[0].Text, "Cannot open file " + missing + ".");
-  EXPECT_EQ(f.form.CurrentFormat, kFormatList);
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kList);
   EXPECT_FALSE(f.form.BProcess.Enabled);
 }
 
@@ -179,7 +184,7 @@ TEST(DroppedFiles, AreIgnoredDuringARun) {
   EXPECT_TRUE(dropped);  // no error shown for it either
   EXPECT_EQ(f.handlers.Extracted, (std::vector<std::string>{"/g/a.dat", "/g/b.dat"}));
   EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"/g/a.dat", "/g/b.dat"}));
-  EXPECT_EQ(f.form.CurrentFormat, kFormatPackage);
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kPackage);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window's commands and the enabled states they leave, with a scripted toolkit.
 #include "app/main_form.h"
+#include "app/error_display.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(MainFormTest, StartsAsDeclared) {
   EXPECT_FALSE(form.Stop.Enabled);
   EXPECT_FALSE(form.SaveLog.Enabled);
   EXPECT_EQ(form.Extracted.Caption, "Extracted: 0");
-  EXPECT_EQ(form.CurrentFormat, 0);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kNone);
   EXPECT_EQ(form.Progress.Position, 0);
   EXPECT_EQ(form.Total.Position, 0);
   EXPECT_EQ(form.Total.Max, 100);
@@ -64,25 +65,18 @@ TEST_F(MainFormTest, StartsAsDeclared) {
   EXPECT_EQ(form.SelectLog.Filters[3].Pattern, "*.log");
   EXPECT_EQ(form.SaveRes.Title, "Select target...");
   EXPECT_EQ(form.SaveLST.DefaultExt, "lst");
-  // Image indexes of the tool buttons.
-  EXPECT_EQ(form.BAddLog.ImageIndex, 0);
-  EXPECT_EQ(form.BSaveList.ImageIndex, 1);
-  EXPECT_EQ(form.BRemLog.ImageIndex, 2);
-  EXPECT_EQ(form.BProcess.ImageIndex, 3);
-  EXPECT_EQ(form.BExit.ImageIndex, 4);
-  EXPECT_EQ(form.BClearAll.ImageIndex, 5);
 }
 
 TEST_F(MainFormTest, AddAppendsWithTheSameFilterAndEmptiesOnAFormatChange) {
   Add({"/g/a.dat", "/g/b.dat"}, kDat);
-  EXPECT_EQ(form.CurrentFormat, 2);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kPackage);
   EXPECT_EQ(ListCommands(), kAllOn);
   Add({"/g/a.dat"}, kDat);  // the same file again is listed twice
   EXPECT_EQ(form.LogList.Items, (Items{"/g/a.dat", "/g/b.dat", "/g/a.dat"}));
 
   Add({"/t/menus.trc"}, kTrc);
   EXPECT_EQ(form.LogList.Items, (Items{"/t/menus.trc"}));
-  EXPECT_EQ(form.CurrentFormat, 3);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kText);
   EXPECT_EQ(form.SelectLog.FilterIndex, kTrc);
   // The dialog opens at the filter in force.
   CancelAdd();
@@ -93,7 +87,7 @@ TEST_F(MainFormTest, AddAppendsWithTheSameFilterAndEmptiesOnAFormatChange) {
 TEST_F(MainFormTest, CancelledAddEnablesOnlyWhenTheListHasItems) {
   CancelAdd();
   EXPECT_EQ(ListCommands(), kAllOff);
-  EXPECT_EQ(form.CurrentFormat, 0);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kNone);
 
   Add({"/g/a.dat"}, kDat);
   form.BRemLog.Enabled = form.BProcess.Enabled = form.BSaveList.Enabled = false;
@@ -107,7 +101,7 @@ TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   dir.Write(second, "other\r\n");
   Add({"/x.log"}, kLog);
   Add({second, first}, kLst);
-  EXPECT_EQ(form.CurrentFormat, 4);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kList);
   EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
   EXPECT_EQ(ListCommands(), kAllOn);
 
@@ -141,7 +135,7 @@ TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled
   EXPECT_EQ(toolkit.Messages[0].Text, "Cannot open file " + dir.File("missing.lst") + ".");
   EXPECT_EQ(toolkit.Messages[0].Title, "skerrow");
   EXPECT_EQ(toolkit.Messages[0].Icon, TMessageIcon::kError);
-  EXPECT_EQ(form.CurrentFormat, 4);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kList);
   EXPECT_TRUE(form.LogList.Items.empty());  // the format change emptied it
   EXPECT_FALSE(form.BRemLog.Enabled);
   EXPECT_FALSE(form.BProcess.Enabled);
@@ -170,7 +164,7 @@ TEST_F(MainFormTest, RemoveTakesTheSelectedItemsAndMakesTheLastOneCurrent) {
   EXPECT_TRUE(form.LogList.Items.empty());
   EXPECT_EQ(form.LogList.ItemIndex, -1);
   EXPECT_EQ(ListCommands(), kAllOff);
-  EXPECT_EQ(form.CurrentFormat, 2);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kPackage);
 
   // The format stays, so the same filter appends to the empty list.
   Add({"5"}, kDat);
@@ -182,7 +176,7 @@ TEST_F(MainFormTest, ClearAllEmptiesTheListAndKeepsTheFormat) {
   form.Invoke(&TMainForm::BClearAllClick);
   EXPECT_TRUE(form.LogList.Items.empty());
   EXPECT_EQ(ListCommands(), kAllOff);
-  EXPECT_EQ(form.CurrentFormat, 3);
+  EXPECT_EQ(form.CurrentKind, TInputKind::kText);
   // An Add that leaves the list empty does not disable Clear all.
   form.BClearAll.Enabled = true;
   CancelAdd();
@@ -314,7 +308,7 @@ TEST(ErrorDisplay, AddsAFullStopOnlyAfterBytesSortingAfterIt) {
       {"slash/", "slash/."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TMainForm::ErrorDisplayText(c.message), c.shown) << c.message;
+    EXPECT_EQ(ErrorDisplayText(c.message), c.shown) << c.message;
   }
 }
 

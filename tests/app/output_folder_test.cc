@@ -124,7 +124,7 @@ TEST_F(OutputFolderTest, RelativeAndHomeFoldersBecomeAbsoluteOutputFolders) {
     SCOPED_TRACE(c.typed);
     handlers.Calls.clear();
     ASSERT_TRUE(ProcessTyping(c.typed, dir.File("shown")));
-    EXPECT_EQ(form.State.OutputDir, c.expected);
+    EXPECT_EQ(form.OutputDir(), c.expected);
     EXPECT_TRUE(dir.Files.IsFolder(c.expected));
     EXPECT_TRUE(dir.Files.SameFile(dir.Files.WorkingFolder(), c.expected));
     ASSERT_EQ(handlers.Calls.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(OutputFolderTest, NoBringsTheChooserBackAsTheUserLeftIt) {
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[1].Field, "relout");
   EXPECT_EQ(toolkit.ChoosersOpened[1].Shown, dir.File("shown"));
-  EXPECT_EQ(form.State.OutputDir, JoinPath(dir.File("shown"), "relout"));
+  EXPECT_EQ(form.OutputDir(), JoinPath(dir.File("shown"), "relout"));
 }
 
 TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {

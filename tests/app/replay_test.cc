@@ -2,11 +2,14 @@
 // stream and the lines each handler consumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/main_form.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "support/memory_dir.h"
 #include "support/recording_handlers.h"
+#include "support/recording_observer.h"
 #include "support/scripted_toolkit.h"
 
 namespace skerrow {
@@ -15,24 +18,28 @@ namespace {
 using testing::THandlerCall;
 using testing::TMemoryDir;
 using testing::TRecordingHandlers;
+using testing::TRecordingObserver;
 using testing::TScriptedToolkit;
 using Items = std::vector<std::string>;
 
 class ReplayTest : public ::testing::Test {
  protected:
-  ReplayTest() : form(toolkit, handlers, dir.Files) {
+  ReplayTest() : engine(dir.Files, handlers), form(toolkit, handlers, dir.Files) {
     form.FormCreate();
-    form.State.OutputDir = dir.File("out");
   }
 
-  // Writes a log of these lines (CR LF) and replays it directly.
+  // Writes a log of these lines (CR LF).
   std::string WriteLog(const Items& lines, const std::string& name = "run.log") {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     dir.Write(dir.File(name), text);
     return dir.File(name);
   }
-  void Replay(const Items& lines) { form.ReplayLog(WriteLog(lines)); }
+  // Replays a log on the engine, into the folder "out".
+  void ReplayFile(const std::string& log) {
+    engine.Run(engine.Plan({TInputKind::kLog, {log}, dir.File("out")}), observer);
+  }
+  void Replay(const Items& lines) { ReplayFile(WriteLog(lines)); }
   std::string Source(const std::string& name, const std::string& bytes = "data") {
     dir.Write(dir.File(name), bytes);
     return dir.File(name);
@@ -44,8 +51,10 @@ class ReplayTest : public ::testing::Test {
   }
 
   TMemoryDir dir;
-  TScriptedToolkit toolkit;
   TRecordingHandlers handlers;
+  TRecordingObserver observer;
+  TRunEngine engine;
+  TScriptedToolkit toolkit;
   TMainForm form;
 };
 
@@ -59,24 +68,22 @@ TEST_F(ReplayTest, PackageLogCallsTheRebuildWithItsOutputPathAndResumesBehindIts
   EXPECT_EQ(first.Handler, "RebuildPackage");
   EXPECT_EQ(first.Path, JoinPath(dir.File("out"), "a.dat"));
   EXPECT_EQ(first.FirstLine, 2);
-  EXPECT_TRUE(first.SourceOpen);
-  EXPECT_EQ(first.CurrentSource, a);
+  EXPECT_EQ(first.Source, a);
   // A path with blanks is the whole argument, and so is its file name part.
   EXPECT_EQ(handlers.Calls[1].Path, JoinPath(dir.File("out"), "b b.dat"));
   EXPECT_EQ(handlers.Calls[1].FirstLine, 6);
-  EXPECT_EQ(form.State.CurrentSource, b);
-  EXPECT_EQ(form.State.SourceStream, nullptr);  // closed after each line
-  // Keyword lines are replaced by their arguments.
-  EXPECT_EQ(form.State.ScriptList.At(0), "DAT");
-  EXPECT_EQ(form.State.ScriptList.At(1), a);
+  EXPECT_EQ(handlers.Calls[1].Source, b);
+  EXPECT_EQ(dir.Files.OpenStreams(), 0);  // each source closed after its line
 }
 
 TEST_F(ReplayTest, ResumesAtTheReturnedLineSoMixedLogsKeepTheirFormats) {
   const std::string pkg = Source("p.dat"), trc = Source("t.trc");
   handlers.EntriesPerPackage = 1;
-  Replay({"#Format: DAT", "#Source: " + pkg, "entry", "#Format: TRC", "#Source: " + trc});
-  EXPECT_EQ(Handlers(), (Items{"RebuildPackage", "InsertExeText"}));
-  EXPECT_EQ(handlers.Calls[1].FirstLine, 5);
+  Replay({"#Format: DAT", "#Source: " + pkg, "entry", "#Format: TRC", "#Source: " + trc,
+          "#Format: DAT", "#Source: " + pkg, "entry"});
+  EXPECT_EQ(Handlers(), (Items{"RebuildPackage", "InsertExeText", "RebuildPackage"}));
+  EXPECT_EQ(handlers.Calls[1].Source, trc);
+  EXPECT_EQ(handlers.Calls[2].FirstLine, 7);
 }
 
 TEST_F(ReplayTest, OnlyExactKeywordsCount) {
@@ -107,21 +114,21 @@ TEST_F(ReplayTest, OnlyExactKeywordsCount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     handlers.Calls.clear();
-    form.State.CurrentSource.clear();
     Replay(c.lines);
     EXPECT_EQ(Handlers(), c.calls);
     if (!c.calls.empty()) {
-      EXPECT_EQ(handlers.Calls[0].CurrentSource, src);
+      EXPECT_EQ(handlers.Calls[0].Source, src);
     }
   }
 }
 
-TEST_F(ReplayTest, SourceWithoutAFormatIsOpenedAndRecordedAll) {
-  const std::string src = Source("x.dat");
-  Replay({"#Source: " + src});
+TEST_F(ReplayTest, SourceWithoutAFormatIsShownAndPassedOver) {
+  dir.MakeDirs(dir.File("folder.dat"));  // not even something that could be read
+  Replay({"#Source: " + dir.File("folder.dat")});
   EXPECT_TRUE(handlers.Calls.empty());
-  EXPECT_EQ(form.State.CurrentSource, src);
-  EXPECT_EQ(form.CurrentMessage.Caption, "Processing x.dat...");
+  EXPECT_EQ(
+      std::count(observer.Statuses.begin(), observer.Statuses.end(), "Processing folder.dat..."),
+      1);
 }
 
 TEST_F(ReplayTest, MissingPackageEndsTheReplayWithCannotOpen) {
@@ -133,16 +140,16 @@ TEST_F(ReplayTest, MissingPackageEndsTheReplayWithCannotOpen) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
   }
   EXPECT_TRUE(handlers.Calls.empty());
-  EXPECT_EQ(form.State.CurrentSource, missing);
 }
 
-TEST_F(ReplayTest, MissingDescriptionStillRunsTheInsertionWithoutAStream) {
+// The insertion reads its description itself, and says so when it is missing.
+TEST_F(ReplayTest, MissingDescriptionIsLeftToTheInsertion) {
   Replay({"#Format: TRC", "#Source: " + dir.File("gone.trc")});
   ASSERT_EQ(handlers.Calls.size(), 1u);
-  EXPECT_FALSE(handlers.Calls[0].SourceOpen);
+  EXPECT_EQ(handlers.Calls[0].Source, dir.File("gone.trc"));
 }
 
-TEST_F(ReplayTest, SourceThatCannotBeOpenedForWritingIsRefused) {
+TEST_F(ReplayTest, PackageThatCannotBeReadIsRefused) {
   dir.MakeDirs(dir.File("folder.dat"));
   try {
     Replay({"#Format: DAT", "#Source: " + dir.File("folder.dat")});
@@ -158,7 +165,7 @@ TEST_F(ReplayTest, LongPathsAndWordsAreTakenWhole) {
   const std::string src = Source(folder + "/x.trc");
   Replay({"#Format: TRC", "#Source: " + src});
   ASSERT_EQ(handlers.Calls.size(), 1u);
-  EXPECT_EQ(handlers.Calls[0].CurrentSource, src);
+  EXPECT_EQ(handlers.Calls[0].Source, src);
 }
 
 TEST_F(ReplayTest, BarsFollowTheLines) {
@@ -174,19 +181,25 @@ TEST_F(ReplayTest, BarsFollowTheLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<int> total;
-    toolkit.OnProcessMessages = [&] { total.push_back(form.Total.Position); };
-    form.Progress.SetPosition(0);
+    observer = TRecordingObserver();
     Replay(c.lines);
+    // Pending messages run after every line, and once more when the log is done.
+    std::vector<int> total = observer.TotalBarAtMessages;
+    ASSERT_FALSE(total.empty());
+    total.pop_back();
     EXPECT_EQ(total, c.total);
-    EXPECT_EQ(form.Progress.Position, static_cast<int>(c.lines.size()));
-    EXPECT_EQ(form.CurrentMessage.Caption.rfind("Processing ", 0), 0u);
+    std::vector<int> perLine(c.lines.size());
+    for (size_t i = 0; i < perLine.size(); ++i) perLine[i] = static_cast<int>(i + 1);
+    std::vector<int> file = observer.FileBarAtMessages;
+    file.pop_back();
+    EXPECT_EQ(file, perLine);
+    EXPECT_EQ(observer.Statuses.front(), "Processing run.log...");
   }
-  toolkit.OnProcessMessages = nullptr;
   // The per-file bar stops at its maximum.
-  form.Progress.SetPosition(99);
-  Replay({"a", "b", "c"});
-  EXPECT_EQ(form.Progress.Position, 100);
+  observer = TRecordingObserver();
+  Replay(Items(102, "x"));
+  EXPECT_EQ(observer.FileBarAtMessages[99], 100);
+  EXPECT_EQ(observer.FileBarAtMessages[101], 100);
 }
 
 TEST_F(ReplayTest, HandlerErrorsAndTooFewLinesEndTheReplay) {
@@ -194,7 +207,7 @@ TEST_F(ReplayTest, HandlerErrorsAndTooFewLinesEndTheReplay) {
   handlers.FailOn[src] = "List index out of bounds (3)";
   EXPECT_THROW(Replay({"#Format: DAT", "#Source: " + src, "e0", "#Source: " + src}), Error);
   EXPECT_EQ(handlers.Calls.size(), 1u);
-  EXPECT_THROW(form.ReplayLog(dir.File("missing.log")), Error);
+  EXPECT_THROW(ReplayFile(dir.File("missing.log")), Error);
 }
 
 TEST_F(ReplayTest, ProjectListRunReplaysEveryNamedLogIntoTheOneFolder) {
@@ -216,7 +229,7 @@ TEST_F(ReplayTest, ProjectListRunReplaysEveryNamedLogIntoTheOneFolder) {
 
 TEST_F(ReplayTest, StopEndsTheReplayAfterTheSourceLineInHand) {
   const std::string a = Source("a.trc");
-  handlers.During = [&](TProcessState&) { form.Invoke(&TMainForm::StopClick); };
+  handlers.During = [&](THandlerHost&) { form.Invoke(&TMainForm::StopClick); };
   WriteLog({"#Format: TRC", "#Source: " + a, "#Format: TRC", "#Source: " + a}, "s.log");
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("s.log")}, 4});
   form.Invoke(&TMainForm::BAddLogClick);

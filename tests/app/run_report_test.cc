@@ -96,9 +96,9 @@ class WindowReportTest : public ::testing::Test {
   WindowReportTest() : form(toolkit, handlers, dir.Files) {
     form.FormCreate();
     // Every reading of the clock is half a second after the one before.
-    form.Clock = [this] {
+    form.Engine().Clock = [this] {
       ticks_ += 1;
-      return TMainForm::TClock::time_point(std::chrono::milliseconds(500 * ticks_));
+      return TRunEngine::TClock::time_point(std::chrono::milliseconds(500 * ticks_));
     };
     handlers.EntriesPerPackage = 2;
     handlers.BlocksPerDescription = 3;
@@ -172,7 +172,7 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   dir.Write(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("a.dat") +
                                         "\r\n#Source: " + dir.File("a.dat") + "\r\n");
   handlers.EntriesPerPackage = 0;
-  handlers.During = [&](TProcessState&) { form.Invoke(&TMainForm::StopClick); };
+  handlers.During = [&](THandlerHost&) { form.Invoke(&TMainForm::StopClick); };
   Add({dir.File("result.log")}, 4);
   ASSERT_TRUE(Process());
   EXPECT_EQ(PaneLines(), (Items{"result.log: 1 package rebuilt into " + dir.path() +
@@ -211,7 +211,7 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
 }
 
 TEST_F(WindowReportTest, TheReportStartsOnALineOfItsOwnAfterTextTypedDuringTheRun) {
-  handlers.During = [&](TProcessState&) { form.Results.Text += "a note"; };
+  handlers.During = [&](THandlerHost&) { form.Results.Text += "a note"; };
   Add({"/g/a.dat"}, 1);
   ASSERT_TRUE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a note", "a.dat: 2 entries into " + dir.path(),

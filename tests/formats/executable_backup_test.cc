@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "support/error_of.h"
 #include "support/memory_dir.h"
+#include "support/recording_host.h"
 #include "support/section_file_writer.h"
 
 namespace skerrow {
@@ -23,7 +24,7 @@ class ExecutableBackupTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     dir_.Files.SetWorkingFolder(dir_.File("out"));
-    state_.CurrentSource = In("menu.trc");
+    state_.Description = In("menu.trc");
     dir_.Write(In("menu.trc"), Description().Text());
     dir_.Write(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
     dir_.Write(In("game.exe"), kOriginal);
@@ -39,7 +40,7 @@ class ExecutableBackupTest : public ::testing::Test {
   // Puts text into block 0; "" when that succeeds, else the error.
   std::string Insert(const std::string& text) {
     dir_.Write(dir_.File("out/menu.txt"), "[Block#0]\r\nValue=" + text + "\r\n");
-    return testing::ErrorOf([&] { InsertExeText(state_, "", 0); });
+    return testing::ErrorOf([&] { state_.InsertExeText(); });
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
@@ -61,7 +62,7 @@ class ExecutableBackupTest : public ::testing::Test {
 
   const std::string kOriginal = "EXE:0000:END";
   testing::TMemoryDir dir_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(ExecutableBackupTest, MadeBeforeTheFirstPatchAndNeverReplaced) {

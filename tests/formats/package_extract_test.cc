@@ -38,7 +38,7 @@ class PackageExtract : public ::testing::Test {
   PackageExtract() : out_(dir_.File("out")) {
     dir_.MakeDirs(out_);
     state_.OutputDir = out_;
-    state_.Host = &host_;
+    state_.ShownOn = &host_;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries,
@@ -51,14 +51,14 @@ class PackageExtract : public ::testing::Test {
   TMemoryDir dir_;
   std::string out_;
   TRecordingHost host_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(PackageExtract, WorkedExample) {
   const std::string path = WritePackage("menu.dat", {{std::string("a.tga\0", 6), "xyz"}});
   ASSERT_EQ(dir_.Read(path).size(), 29u);
-  ExtractPackage(state_, path);
-  EXPECT_EQ(state_.ResultList.Lines(),
+  state_.ExtractPackage(path);
+  EXPECT_EQ(state_.ResultLines.Lines(),
             std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
   EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000000.tga")), "xyz");
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing menu.dat..."});
@@ -99,15 +99,15 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   }
   while (entries.size() < 26) entries.push_back({"f.bin", ""});
   entries.push_back({"track.tar.gz", "gz data"});  // entry 26
-  ExtractPackage(state_, WritePackage("p.dat", entries));
+  state_.ExtractPackage(WritePackage("p.dat", entries));
 
-  ASSERT_EQ(state_.ResultList.Count(), 27);
+  ASSERT_EQ(state_.ResultLines.Count(), 27);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nameField);
-    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(cases[i].entryPath));
+    EXPECT_EQ(state_.ResultLines.At(i), out_ + Native(cases[i].entryPath));
     EXPECT_EQ(dir_.Read(out_ + Native(cases[i].entryPath)), "data" + std::to_string(i));
   }
-  EXPECT_EQ(state_.ResultList.At(26), out_ + Native("/gz/0000001A.gz"));
+  EXPECT_EQ(state_.ResultLines.At(26), out_ + Native("/gz/0000001A.gz"));
   EXPECT_EQ(dir_.Read(out_ + Native("/gz/0000001A.gz")), "gz data");
 
   // Nothing was written anywhere but in the type folders and out_ itself.
@@ -128,13 +128,13 @@ TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {
       {"d.bin", ""},
   };
   const std::string path = WritePackage("p.dat", entries);
-  ExtractPackage(state_, path);
+  state_.ExtractPackage(path);
   EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000000.bin")), dir_.Read(path).substr(0, 8));
   EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000001.bin")), "0123456789");
   EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000002.bin")), "456");
   EXPECT_TRUE(dir_.Exists(out_ + Native("/bin/00000003.bin")));
   EXPECT_EQ(dir_.Read(out_ + Native("/bin/00000003.bin")), "");
-  EXPECT_EQ(state_.ResultList.Count(), 4);
+  EXPECT_EQ(state_.ResultLines.Count(), 4);
 }
 
 TEST_F(PackageExtract, PerFileBarShowsTheShareOfEntriesFinished) {
@@ -152,9 +152,9 @@ TEST_F(PackageExtract, PerFileBarShowsTheShareOfEntriesFinished) {
     SCOPED_TRACE(c.entries);
     TRecordingHost host;
     host.Position = 40;  // left over from the file before
-    state_.Host = &host;
-    state_.WrittenEntryPaths.clear();
-    ExtractPackage(state_, WritePackage("p.dat", std::vector<TPackageEntry>(c.entries, {"a.b"})));
+    state_.ShownOn = &host;
+    state_.Written.clear();
+    state_.ExtractPackage(WritePackage("p.dat", std::vector<TPackageEntry>(c.entries, {"a.b"})));
     EXPECT_EQ(host.Positions, c.positions);
     // Messages run exactly when the bar moved, after it moved.
     EXPECT_EQ(host.PumpedAt, std::vector<int>(c.positions.begin() + 1, c.positions.end()));
@@ -163,8 +163,8 @@ TEST_F(PackageExtract, PerFileBarShowsTheShareOfEntriesFinished) {
 }
 
 TEST_F(PackageExtract, EmptyPackageWritesNothing) {
-  ExtractPackage(state_, WritePackage("empty.dat", {}, TPackageLayout{{}, "trailing bytes"}));
-  EXPECT_TRUE(state_.ResultList.Empty());
+  state_.ExtractPackage(WritePackage("empty.dat", {}, TPackageLayout{{}, "trailing bytes"}));
+  EXPECT_TRUE(state_.ResultLines.Empty());
   EXPECT_TRUE(Tree(dir_.Files, out_).empty());
   EXPECT_EQ(host_.Statuses, std::vector<std::string>{"Processing empty.dat..."});
 }
@@ -200,14 +200,14 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
     if (!c.prepare.empty() && c.prepare.back() != '/') dir.Write(out + c.prepare, "a file");
     const std::string path = dir.File("p.dat");
     dir.Write(path, BuildPackage(c.entries, c.layout));
-    testing::THostedState run(out, dir.Files);
-    TProcessState& state = run.State;
-    EXPECT_EQ(ErrorOf([&] { ExtractPackage(state, path); }),
+    testing::THostedRun run(dir.Files, out);
+    testing::THostedRun& state = run;
+    EXPECT_EQ(ErrorOf([&] { state.ExtractPackage(path); }),
               c.createError.empty() ? "Stream read error"
                                     : "Cannot create file " + out + Native(c.createError));
-    EXPECT_EQ(state.ResultList.Count(), c.linesBefore);
+    EXPECT_EQ(state.ResultLines.Count(), c.linesBefore);
     if (c.linesBefore == 1) {
-      EXPECT_EQ(dir.Read(state.ResultList.At(0)), "ok");
+      EXPECT_EQ(dir.Read(state.ResultLines.At(0)), "ok");
     }
     // The entry that failed left no file behind.
     EXPECT_FALSE(dir.Exists(out + Native("/tga/00000001.tga")));
@@ -220,8 +220,8 @@ TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
       WritePackage("p.dat", {{"a.tga", "small"}, {"b.tga", std::string(10000, 'b')}});
   const std::string package = dir_.Read(path);
   dir_.Files.LimitSpace(5 + 4096);  // the first entry and 4096 bytes of the second
-  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Stream write error");
-  EXPECT_EQ(state_.ResultList.Lines(),
+  EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }), "Stream write error");
+  EXPECT_EQ(state_.ResultLines.Lines(),
             std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
   EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000001.tga")), std::string(4096, 'b'));
   EXPECT_EQ(dir_.Read(path), package);
@@ -249,11 +249,11 @@ TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
     dir.Write(path, package);
     dir.MakeDirs(out_);
     ASSERT_TRUE(dir.Files.FailReadAt(path, c.badByte));
-    testing::THostedState run(out_, dir.Files);
-    EXPECT_EQ(ErrorOf([&] { ExtractPackage(run.State, path); }), "Stream read error");
-    ASSERT_EQ(run.State.ResultList.Count(), c.linesBefore);
+    testing::THostedRun run(dir.Files, out_);
+    EXPECT_EQ(ErrorOf([&] { run.ExtractPackage(path); }), "Stream read error");
+    ASSERT_EQ(run.ResultLines.Count(), c.linesBefore);
     for (int i = 0; i < c.linesBefore; ++i) {
-      EXPECT_EQ(dir.Read(run.State.ResultList.At(i)), entries[i].Data);
+      EXPECT_EQ(dir.Read(run.ResultLines.At(i)), entries[i].Data);
     }
     EXPECT_EQ(dir.Read(path), package);
     EXPECT_EQ(dir.Files.OpenStreams(), 0);
@@ -264,15 +264,15 @@ TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
 TEST_F(PackageExtract, OutputFolderThatTakesNoNewFile) {
   const std::string path = WritePackage("p.dat", {{"a", "1"}});
   dir_.Files.SetRefusesChanges(out_);
-  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }),
+  EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }),
             "Cannot create file " + out_ + Native("//00000000"));
-  EXPECT_TRUE(state_.ResultList.Empty());
+  EXPECT_TRUE(state_.ResultLines.Empty());
   EXPECT_TRUE(Tree(dir_.Files, out_).empty());
 }
 
 TEST_F(PackageExtract, MissingPackage) {
   const std::string path = dir_.File("none.dat");
-  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot open file " + path);
+  EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }), "Cannot open file " + path);
   EXPECT_TRUE(host_.Statuses.empty());
   EXPECT_TRUE(Tree(dir_.Files, out_).empty());
 }
@@ -284,19 +284,19 @@ TEST_F(PackageExtract, NeverTruncatesThePackageItIsReading) {
   const std::string path = out_ + Native("/dat/00000000.dat");
   const std::string bytes = BuildPackage({{"inner.dat", "payload"}});
   dir_.Write(path, bytes);
-  EXPECT_EQ(ErrorOf([&] { ExtractPackage(state_, path); }), "Cannot create file " + path);
+  EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }), "Cannot create file " + path);
   EXPECT_EQ(dir_.Read(path), bytes);
 }
 
 TEST_F(PackageExtract, AgainInALaterRunGivesTheSameFilesAndLines) {
   const std::string path = WritePackage("p.dat", {{"a.tga", "1"}, {"b", "2"}});
-  ExtractPackage(state_, path);
-  const std::vector<std::string> first = state_.ResultList.Lines();
+  state_.ExtractPackage(path);
+  const std::vector<std::string> first = state_.ResultLines.Lines();
   dir_.Write(first[0], "edited");
-  state_.ResultList.Clear();
-  state_.WrittenEntryPaths.clear();  // what the batch run does at its start
-  ExtractPackage(state_, path);
-  EXPECT_EQ(state_.ResultList.Lines(), first);
+  state_.ResultLines.Clear();
+  state_.Written.clear();  // what the batch run does at its start
+  state_.ExtractPackage(path);
+  EXPECT_EQ(state_.ResultLines.Lines(), first);
   EXPECT_EQ(dir_.Read(first[0]), "1");
 }
 
@@ -305,16 +305,16 @@ TEST_F(PackageExtract, AgainInALaterRunGivesTheSameFilesAndLines) {
 TEST_F(PackageExtract, TypeFolderRemovedInBetweenIsMadeAgain) {
   const std::string first = WritePackage("p.dat", {{"a.tga", "1"}, {"b.tga", "2"}});
   const std::string second = WritePackage("q.dat", {{"c.tga", "3"}});
-  ExtractPackage(state_, first);
-  const std::vector<std::string> lines = state_.ResultList.Lines();
+  state_.ExtractPackage(first);
+  const std::vector<std::string> lines = state_.ResultLines.Lines();
   ASSERT_TRUE(dir_.Files.Replace(JoinPath(state_.OutputDir, "tga"), dir_.File("away1")));
-  ExtractPackage(state_, second);  // the same run
+  state_.ExtractPackage(second);  // the same run
   EXPECT_EQ(dir_.Read(JoinPath(state_.OutputDir, "tga/00000000_2.tga")), "3");
   ASSERT_TRUE(dir_.Files.Replace(JoinPath(state_.OutputDir, "tga"), dir_.File("away2")));
-  state_.ResultList.Clear();
-  state_.WrittenEntryPaths.clear();  // a new run
-  ExtractPackage(state_, first);
-  EXPECT_EQ(state_.ResultList.Lines(), lines);
+  state_.ResultLines.Clear();
+  state_.Written.clear();  // a new run
+  state_.ExtractPackage(first);
+  EXPECT_EQ(state_.ResultLines.Lines(), lines);
   EXPECT_EQ(dir_.Read(lines[0]), "1");
   EXPECT_EQ(dir_.Read(lines[1]), "2");
 }
@@ -324,7 +324,7 @@ TEST_F(PackageExtract, LongerEarlierEntryFileIsReplacedWhole) {
   const std::string path = WritePackage("p.dat", {{"a.tga", "new"}});
   dir_.MakeDirs(JoinPath(state_.OutputDir, "tga"));
   dir_.Write(JoinPath(state_.OutputDir, "tga/00000000.tga"), "a much longer earlier file");
-  ExtractPackage(state_, path);
+  state_.ExtractPackage(path);
   EXPECT_EQ(dir_.Read(JoinPath(state_.OutputDir, "tga/00000000.tga")), "new");
 }
 
@@ -332,10 +332,10 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
   const std::string a = WritePackage("a.dat", {{"x.tga", "A0"}, {"y.wav", "A1"}});
   const std::string b = WritePackage("b.dat", {{"z.tga", "B0"}, {"w.txt", "B1"}, {"v", "B2"}});
   const std::string c = WritePackage("c.dat", {{"q.TGA", "C0"}, {"r.tga", "C1"}, {"s", "C2"}});
-  ExtractPackage(state_, a);
-  ExtractPackage(state_, b);
-  ExtractPackage(state_, c);
-  ExtractPackage(state_, a);  // the same package twice in one run
+  state_.ExtractPackage(a);
+  state_.ExtractPackage(b);
+  state_.ExtractPackage(c);
+  state_.ExtractPackage(a);  // the same package twice in one run
   const std::vector<std::string> expected = {
       "/tga/00000000.tga",   "/wav/00000001.wav",                    // a
       "/tga/00000000_2.tga", "/txt/00000001.txt",   "//00000002",    // b
@@ -344,9 +344,9 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
   };
   const std::vector<std::string> contents = {"A0", "A1", "B0", "B1", "B2",
                                              "C0", "C1", "C2", "A0", "A1"};
-  ASSERT_EQ(state_.ResultList.Count(), static_cast<int>(expected.size()));
+  ASSERT_EQ(state_.ResultLines.Count(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(state_.ResultList.At(i), out_ + Native(expected[i]));
+    EXPECT_EQ(state_.ResultLines.At(i), out_ + Native(expected[i]));
     EXPECT_EQ(dir_.Read(out_ + Native(expected[i])), contents[i]);
   }
 }
@@ -354,10 +354,10 @@ TEST_F(PackageExtract, LaterPackagesOfOneRunNeverReplaceEarlierEntryFiles) {
 TEST_F(PackageExtract, ManyClashingPackagesTakeNumbersInOrder) {
   const std::string path = WritePackage("p.dat", {{"x.tga", "same"}});
   for (int n = 1; n <= 40; ++n) {
-    ExtractPackage(state_, path);
+    state_.ExtractPackage(path);
     const std::string expected =
         n == 1 ? "/tga/00000000.tga" : "/tga/00000000_" + std::to_string(n) + ".tga";
-    EXPECT_EQ(state_.ResultList.Lines().back(), out_ + Native(expected));
+    EXPECT_EQ(state_.ResultLines.Lines().back(), out_ + Native(expected));
   }
   EXPECT_EQ(Tree(dir_.Files, out_ + Native("/tga")).size(), 40u);
 }

@@ -39,20 +39,19 @@ class PackageRebuild : public ::testing::Test {
     dir_.MakeDirs(dir_.File("src"));
     dir_.MakeDirs(out_);
     state_.OutputDir = out_;
-    state_.Host = &host_;
+    state_.ShownOn = &host_;
   }
 
   // The replay's part: the log's lines, and the source open at position 0.
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
     dir_.Write(source_, sourceBytes);
-    state_.CurrentSource = source_;
-    state_.SourceStream = dir_.Files.Open(source_, TFileStream::Mode::kReadWrite);
-    state_.ScriptList = TStringList(std::move(lines));
+    state_.Source = dir_.Files.Open(source_, TFileStream::Mode::kReadWrite);
+    state_.Lines = TStringList(std::move(lines));
   }
 
   std::string Output() const { return out_ + "/p.dat"; }
 
-  int32_t Rebuild(int32_t firstLine = 0) { return RebuildPackage(state_, Output(), firstLine); }
+  int32_t Rebuild(int32_t firstLine = 0) { return state_.RebuildPackage(Output(), firstLine); }
 
   std::string Replacement(const std::string& name, const std::string& bytes) {
     dir_.Write(dir_.File(name), bytes);
@@ -65,7 +64,7 @@ class PackageRebuild : public ::testing::Test {
   std::string source_;
   std::string out_;
   TRecordingHost host_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(PackageRebuild, WorkedExampleWithAFiveByteReplacement) {
@@ -327,7 +326,7 @@ TEST_F(PackageRebuild, NeverWritesOverItsOwnSource) {
   // The output folder is the source folder, under another spelling or not.
   for (const std::string& path : {source_, out_ + "/../src/p.dat"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(ErrorOf([&] { RebuildPackage(state_, path, 0); }), "Cannot create file " + path);
+    EXPECT_EQ(ErrorOf([&] { state_.RebuildPackage(path, 0); }), "Cannot create file " + path);
     EXPECT_EQ(dir_.Read(source_), source);
   }
   EXPECT_EQ(NamesIn(dir_.Files, dir_.File("src")), std::set<std::string>{"p.dat"});
@@ -338,16 +337,15 @@ TEST_F(PackageRebuild, NeverWritesOverItsOwnSource) {
 class PackageRebuildOnDisk : public ::testing::Test {
  protected:
   PackageRebuildOnDisk()
-      : source_(dir_.File("p.dat")), out_(dir_.File("out")), run_(out_, SystemFileSystem()) {
+      : source_(dir_.File("p.dat")), out_(dir_.File("out")), run_(SystemFileSystem(), out_) {
     testing::MakeDirs(out_);
   }
 
   void Prepare(const std::string& sourceBytes, std::vector<std::string> lines) {
-    run_.State.SourceStream.reset();  // Windows lets no one else write a file held so
+    run_.Source.reset();  // Windows lets no one else write a file held so
     testing::WriteFile(source_, sourceBytes);
-    run_.State.CurrentSource = source_;
-    run_.State.SourceStream = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
-    run_.State.ScriptList = TStringList(std::move(lines));
+    run_.Source = SystemFileSystem().Open(source_, TFileStream::Mode::kReadWrite);
+    run_.Lines = TStringList(std::move(lines));
   }
 
   std::set<std::string> OutNames() { return NamesIn(SystemFileSystem(), out_); }
@@ -355,7 +353,7 @@ class PackageRebuildOnDisk : public ::testing::Test {
   testing::TempDir dir_;
   std::string source_;
   std::string out_;
-  testing::THostedState run_;
+  testing::THostedRun run_;
 };
 
 TEST_F(PackageRebuildOnDisk, NeverWritesOverItsOwnSourceThroughALink) {
@@ -374,9 +372,9 @@ TEST_F(PackageRebuildOnDisk, NeverWritesOverItsOwnSourceThroughALink) {
   }
   for (const std::string& path : links) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, path, 0); }), "Cannot create file " + path);
+    EXPECT_EQ(ErrorOf([&] { run_.RebuildPackage(path, 0); }), "Cannot create file " + path);
   }
-  run_.State.SourceStream.reset();  // held with no sharing, Windows lets no one else read it
+  run_.Source.reset();  // held with no sharing, Windows lets no one else read it
   EXPECT_EQ(testing::ReadFile(source_), source);
   EXPECT_EQ(OutNames(), names);
 }
@@ -389,29 +387,22 @@ TEST_F(PackageRebuildOnDisk, RefusesToPass4GiB) {
   const std::string output = out_ + "/p.dat";
   const std::string expected = "Package too large: " + output + " would pass 4 GiB";
   Prepare(source, {"", big});
-  EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, output, 0); }), expected);
+  EXPECT_EQ(ErrorOf([&] { run_.RebuildPackage(output, 0); }), expected);
   EXPECT_EQ(OutNames(), std::set<std::string>{});
 
   // Kept entry 0 ends at 49; a replacement ending one byte past the last 32-bit position.
   ASSERT_EQ(source.size(), 52u);
   SystemFileSystem().Open(big, TFileStream::Mode::kReadWrite)->Truncate(0xFFFFFFFFll - 48);
   Prepare(source, {"", big});
-  EXPECT_EQ(ErrorOf([&] { RebuildPackage(run_.State, output, 0); }), expected);
+  EXPECT_EQ(ErrorOf([&] { run_.RebuildPackage(output, 0); }), expected);
   EXPECT_EQ(OutNames(), std::set<std::string>{});
 }
 
 TEST_F(PackageRebuild, OutputThatCannotBeCreated) {
   Prepare(BuildPackage({{"a.tga", "one"}}), {""});
   for (const std::string& path : {dir_.File("no/such/folder/p.dat"), out_}) {
-    EXPECT_EQ(ErrorOf([&] { RebuildPackage(state_, path, 0); }), "Cannot create file " + path);
+    EXPECT_EQ(ErrorOf([&] { state_.RebuildPackage(path, 0); }), "Cannot create file " + path);
   }
-  EXPECT_TRUE(OutNames().empty());
-}
-
-TEST_F(PackageRebuild, NoSourceOpen) {
-  state_.CurrentSource = dir_.File("gone.dat");
-  state_.ScriptList = TStringList({""});
-  EXPECT_EQ(ErrorOf([&] { Rebuild(); }), "Cannot open file " + dir_.File("gone.dat"));
   EXPECT_TRUE(OutNames().empty());
 }
 
@@ -466,7 +457,7 @@ TEST_F(PackageRebuild, DiskFailuresLeaveTheEarlierPackage) {
     EXPECT_EQ(dir_.Read(Output()), "an earlier package");
     EXPECT_EQ(OutNames(), std::set<std::string>{"p.dat"});
     EXPECT_EQ(dir_.Read(source_), source);
-    state_.SourceStream.reset();
+    state_.Source.reset();
     EXPECT_EQ(dir_.Files.OpenStreams(), 0);
   }
 }

@@ -25,7 +25,7 @@ class PackageRoundTrip : public ::testing::Test {
   PackageRoundTrip() : work_(dir_.File("work")), rebuilt_(dir_.File("rebuilt")) {
     dir_.MakeDirs(work_);
     dir_.MakeDirs(rebuilt_);
-    state_.Host = &host_;
+    state_.ShownOn = &host_;
   }
 
   std::string WritePackage(const std::string& name, const std::vector<TPackageEntry>& entries) {
@@ -36,31 +36,31 @@ class PackageRoundTrip : public ::testing::Test {
 
   // The batch run's part of a package run: its lines around each extraction.
   void ExtractRun(const std::vector<std::string>& packages) {
-    state_.ResultList.Clear();
-    state_.WrittenEntryPaths.clear();
+    state_.ResultLines.Clear();
+    state_.Written.clear();
     state_.OutputDir = work_;
     for (const std::string& package : packages) {
-      state_.ResultList.Add("#Format: DAT");
-      state_.ResultList.Add("#Source: " + package);
-      ExtractPackage(state_, package);
+      state_.ResultLines.Add("#Format: DAT");
+      state_.ResultLines.Add("#Source: " + package);
+      state_.ExtractPackage(package);
     }
-    state_.ResultList.SaveToFile(dir_.Files, JoinPath(work_, "result.log"));
+    state_.ResultLines.SaveToFile(dir_.Files, JoinPath(work_, "result.log"));
   }
 
   // The replay's part: every source line handed to the rebuild, going on behind its lines.
   void ReplayRun() {
     state_.OutputDir = rebuilt_;
-    state_.ScriptList.LoadFromFile(dir_.Files, JoinPath(work_, "result.log"));
-    for (int i = 0; i < state_.ScriptList.Count();) {
-      const std::string line = state_.ScriptList.At(i);
+    state_.Lines.LoadFromFile(dir_.Files, JoinPath(work_, "result.log"));
+    for (int i = 0; i < state_.Lines.Count();) {
+      const std::string line = state_.Lines.At(i);
       if (line.rfind("#Source: ", 0) != 0) {
         ++i;
         continue;
       }
-      state_.CurrentSource = line.substr(9);
-      state_.SourceStream = dir_.Files.Open(state_.CurrentSource, TFileStream::Mode::kReadWrite);
-      i = RebuildPackage(state_, JoinPath(rebuilt_, FileNamePart(state_.CurrentSource)), i + 1);
-      state_.SourceStream.reset();
+      state_.Description = line.substr(9);
+      state_.Source = dir_.Files.Open(state_.Description, TFileStream::Mode::kReadWrite);
+      i = state_.RebuildPackage(JoinPath(rebuilt_, FileNamePart(state_.Description)), i + 1);
+      state_.Source.reset();
     }
   }
 
@@ -72,7 +72,7 @@ class PackageRoundTrip : public ::testing::Test {
   std::string work_;
   std::string rebuilt_;
   TRecordingHost host_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(PackageRoundTrip, TenThousandEntriesComeBackByteForByte) {
@@ -91,14 +91,14 @@ TEST_F(PackageRoundTrip, TenThousandEntriesComeBackByteForByte) {
   }
   const std::string package = WritePackage("big.dat", entries);
   ExtractRun({package});
-  ASSERT_EQ(state_.ResultList.Count(), 10002);
+  ASSERT_EQ(state_.ResultLines.Count(), 10002);
   ReplayRun();
   EXPECT_TRUE(Rebuilt(package) == dir_.Read(package));
 
   // Editing three entry files changes exactly those entries.
   const std::vector<std::pair<int, std::string>> edits = {
       {0, "edited first"}, {17, std::string(5000, 'E')}, {9999, ""}};
-  for (const auto& [index, bytes] : edits) dir_.Write(state_.ResultList.At(2 + index), bytes);
+  for (const auto& [index, bytes] : edits) dir_.Write(state_.ResultLines.At(2 + index), bytes);
   ReplayRun();
   const std::vector<TDecodedEntry> before = DecodePackage(dir_.Read(package));
   const std::vector<TDecodedEntry> after = DecodePackage(Rebuilt(package));
@@ -120,7 +120,7 @@ TEST_F(PackageRoundTrip, TwoPackagesOfOneRunEachComeBackWithTheirOwnData) {
   const std::string menu = WritePackage(
       "menu.dat", {{"c.tga", "menu 0", 3}, {"d.WAV", "menu 1", 4}, {"e.wav", "menu 2", 5}});
   ExtractRun({sounds, menu});
-  EXPECT_EQ(state_.ResultList.Lines(),
+  EXPECT_EQ(state_.ResultLines.Lines(),
             (std::vector<std::string>{
                 "#Format: DAT", "#Source: " + sounds, work_ + Native("/tga/00000000.tga"),
                 work_ + Native("/wav/00000001.wav"), "#Format: DAT", "#Source: " + menu,

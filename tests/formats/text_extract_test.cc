@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "support/exe_builder.h"
 #include "support/memory_dir.h"
+#include "support/recording_host.h"
 #include "support/section_file_writer.h"
 
 namespace skerrow {
@@ -47,14 +48,14 @@ class ExeTextExtractTest : public ::testing::Test {
                const std::string& name = "menu.trc") {
     dir_.Write(In(name), description.Text());
     dir_.Write(In("game.exe"), exe);
-    ExtractExeText(state_, In(name));
+    state_.ExtractExeText(In(name));
   }
 
   std::string In(const std::string& name) const { return dir_.File("in/" + name); }
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(ExeTextExtractTest, TextBlocksEndAtTheirFirstZeroByte) {
@@ -205,7 +206,7 @@ TEST_P(ExeTextExtractFailureTest, LeavesTheOutputFilesAlone) {
   dir_.Write(Out("menu.txt"), "old text");
   dir_.Write(Out("Vals.txt"), "old values");
   try {
-    ExtractExeText(state_, In("menu.trc"));
+    state_.ExtractExeText(In("menu.trc"));
     ADD_FAILURE() << "the extraction did not fail";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), c.error);
@@ -250,7 +251,7 @@ TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
     dir_.Write(Out("Vals.txt"), "old values");
     c.fault(dir_.Files);
     try {
-      ExtractExeText(state_, In("menu.trc"));
+      state_.ExtractExeText(In("menu.trc"));
       ADD_FAILURE() << "the extraction did not fail";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), c.error);

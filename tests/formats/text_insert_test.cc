@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "support/exe_builder.h"
 #include "support/memory_dir.h"
+#include "support/recording_host.h"
 #include "support/section_file_writer.h"
 
 namespace skerrow {
@@ -73,7 +74,7 @@ class ExeTextInsertTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
     dir_.Files.SetWorkingFolder(state_.OutputDir);
-    state_.CurrentSource = In("menu.trc");
+    state_.Description = In("menu.trc");
   }
 
   static SectionFileWriter Description(const std::string& blockSize = "0x1C") {
@@ -98,7 +99,7 @@ class ExeTextInsertTest : public ::testing::Test {
     dir_.Write(Out("menu.txt"), target);
     dir_.Write(In("codes.bin"), codeTable);
     dir_.Write(In("game.exe"), exe);
-    EXPECT_EQ(InsertExeText(state_, Out("menu.trc"), 7), 7);
+    state_.InsertExeText();
     return dir_.Read(In("game.exe"));
   }
 
@@ -106,7 +107,7 @@ class ExeTextInsertTest : public ::testing::Test {
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 struct GlyphCase {
@@ -272,15 +273,14 @@ TEST_F(ExeTextInsertTest, TextBlocksTakeTheirSizeOfTheMappedText) {
   EXPECT_EQ(after, expected);
 }
 
-TEST_F(ExeTextInsertTest, ClosesTheSourceStreamAndKeepsTheDescriptionOpen) {
+TEST_F(ExeTextInsertTest, KeepsTheDescriptionOpenInTheRunsReader) {
   dir_.Write(In("menu.trc"), Description().Text());
   dir_.Write(Out("menu.txt"), "");
   dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
   dir_.Write(In("game.exe"), "exe");
-  state_.SourceStream = dir_.Files.Open(In("menu.trc"), TFileStream::Mode::kReadWrite);
-  EXPECT_EQ(InsertExeText(state_, Out("menu.trc"), 3), 3);
-  EXPECT_FALSE(state_.SourceStream);
+  state_.InsertExeText();
   EXPECT_EQ(state_.Sections.SectionPath, In("menu.trc"));
+  EXPECT_EQ(dir_.Files.OpenStreams(), 0);
   EXPECT_EQ(dir_.Read(In("game.exe")), "exe");
 }
 
@@ -293,11 +293,11 @@ TEST_F(ExeTextInsertTest, RoundTripThroughTheBlockTextFile) {
   dir_.Write(In("menu.trc"),
              Description().Block(0, 0x10, 0x10, 1).Block(1, kGlyphs, 4 * kB, 2).Text());
 
-  ExtractExeText(state_, In("menu.trc"));
+  state_.ExtractExeText(In("menu.trc"));
   EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"MENU", "ABCD"}));
   dir_.Write(Out("menu.txt"), TargetFor({"START RACE", "H I"}));
-  InsertExeText(state_, Out("menu.trc"), 0);
-  ExtractExeText(state_, In("menu.trc"));
+  state_.InsertExeText();
+  state_.ExtractExeText(In("menu.trc"));
   // The space after H is a wider step, not a letter; records after the text keep theirs.
   EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"START RACE", "HICD"}));
 }
@@ -331,7 +331,7 @@ TEST_F(ExeTextInsertTest, DiskFailuresLeaveTheExecutable) {
       dir_.Files.FailReadAt(c.file, c.badByte);
     }
     try {
-      InsertExeText(state_, Out("menu.trc"), 0);
+      state_.InsertExeText();
       ADD_FAILURE() << "the insertion did not fail";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), c.error);
@@ -364,7 +364,7 @@ TEST_P(ExeTextInsertFailureTest, LeavesTheExecutableAsItWas) {
   dir_.Write(In("codes.bin"), c.codeTable);
   dir_.Write(In("game.exe"), exe);
   try {
-    InsertExeText(state_, Out("menu.trc"), 0);
+    state_.InsertExeText();
     ADD_FAILURE() << "the insertion did not fail";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), c.error);

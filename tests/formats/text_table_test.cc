@@ -8,6 +8,7 @@
 #include "support/error_of.h"
 #include "support/exe_builder.h"
 #include "support/memory_dir.h"
+#include "support/recording_host.h"
 #include "support/section_file_writer.h"
 
 namespace skerrow {
@@ -56,7 +57,7 @@ class TextTableTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
     dir_.Files.SetWorkingFolder(state_.OutputDir);
-    state_.CurrentSource = In("menu.trc");
+    state_.Description = In("menu.trc");
     dir_.Write(In("menus.tbl"), kTable);
     dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
   }
@@ -94,7 +95,7 @@ class TextTableTest : public ::testing::Test {
   void Extract(const std::string& codeTable, const std::string& exe) {
     Describe(Description(codeTable));
     dir_.Write(In("game.exe"), exe);
-    ExtractExeText(state_, In("menu.trc"));
+    state_.ExtractExeText(In("menu.trc"));
   }
 
   // Inserts target into exe and returns the executable afterwards.
@@ -103,7 +104,7 @@ class TextTableTest : public ::testing::Test {
     Describe(Description(codeTable));
     dir_.Write(Out("menu.txt"), target);
     dir_.Write(In("game.exe"), exe);
-    InsertExeText(state_, Out("menu.trc"), 0);
+    state_.InsertExeText();
     return dir_.Read(In("game.exe"));
   }
 
@@ -111,7 +112,7 @@ class TextTableTest : public ::testing::Test {
   std::string Out(const std::string& name) const { return dir_.File("out/" + name); }
 
   testing::TMemoryDir dir_;
-  TProcessState state_{dir_.Files};
+  testing::THostedRun state_{dir_.Files};
 };
 
 TEST_F(TextTableTest, ExtractionDecodesTextAndGlyphBlocks) {
@@ -159,7 +160,7 @@ TEST_F(TextTableTest, UncoveredCharacterChangesNothing) {
   Describe(Description("menus.tbl"));
   dir_.Write(Out("menu.txt"), TargetFor({"CAFé", "жAR", "PS"}));
   dir_.Write(In("game.exe"), exe);
-  EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }),
+  EXPECT_EQ(testing::ErrorOf([&] { state_.InsertExeText(); }),
             "Block#1: 'ж' (U+0436) is not in the table ../in/menus.tbl");
   EXPECT_EQ(dir_.Read(In("game.exe")), exe);
   EXPECT_FALSE(dir_.Exists(In("game.exe.bak")));
@@ -177,13 +178,13 @@ TEST_F(TextTableTest, LimitIsCountedInCodes) {
   std::string text;
   for (int i = 0; i < 255; ++i) text += "CH";
   dir_.Write(Out("menu.txt"), TargetFor({text}));
-  InsertExeText(state_, Out("menu.trc"), 0);
+  state_.InsertExeText();
   EXPECT_EQ(dir_.Read(In("game.exe")).substr(0x100, 0x100),
             std::string(255, '\x90') + std::string(1, '\0'));
 
   dir_.Write(In("game.exe"), exe);
   dir_.Write(Out("menu.txt"), TargetFor({text + "é"}));
-  EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }),
+  EXPECT_EQ(testing::ErrorOf([&] { state_.InsertExeText(); }),
             "Block#0: its text makes 256 codes, more than 255");
   EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
@@ -203,8 +204,8 @@ TEST_F(TextTableTest, UneditedRoundTripKeepsEveryTextBlock) {
   Describe(d);
   dir_.Write(In("game.exe"), exe);
 
-  ExtractExeText(state_, In("menu.trc"));
-  InsertExeText(state_, Out("menu.trc"), 0);
+  state_.ExtractExeText(In("menu.trc"));
+  state_.InsertExeText();
   EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
 
@@ -224,12 +225,12 @@ TEST_F(TextTableTest, BadTableIsRefusedBeforeAnythingIsWritten) {
 
   Describe(Description("menus.tbl"));
   dir_.Write(In("game.exe"), Exe());
-  EXPECT_EQ(testing::ErrorOf([&] { ExtractExeText(state_, In("menu.trc")); }), error);
+  EXPECT_EQ(testing::ErrorOf([&] { state_.ExtractExeText(In("menu.trc")); }), error);
   EXPECT_FALSE(dir_.Exists(Out("menu.txt")));
   EXPECT_FALSE(dir_.Exists(Out("Vals.txt")));
 
   dir_.Write(Out("menu.txt"), TargetFor({"CAF", "BA", "PS"}));
-  EXPECT_EQ(testing::ErrorOf([&] { InsertExeText(state_, Out("menu.trc"), 0); }), error);
+  EXPECT_EQ(testing::ErrorOf([&] { state_.InsertExeText(); }), error);
   EXPECT_EQ(dir_.Read(In("game.exe")), Exe());
 }
 

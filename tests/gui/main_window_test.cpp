@@ -29,7 +29,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/format_table.h"
+#include "app/input_kind.h"
 #include "gui/folder_chooser.h"
 #include "gui/icons.h"
 #include "gui/main_window.h"
@@ -125,13 +125,14 @@ class TStepHandlers : public THandlerSet {
   std::vector<std::string> Handled;
   std::function<void(const std::string&)> During;
 
-  void ExtractPackage(TProcessState& state, const std::string& path) override {
+  void ExtractPackage(const THandlerContext& run, const std::string& path, TWrittenEntries&,
+                      TStringList&) override {
     Handled.push_back(path);
-    state.Host->SetStatus(ProcessingText(path));
-    state.Host->SetProgressMax(100);
+    run.Host.SetStatus(ProcessingText(path));
+    run.Host.SetProgressMax(100);
     for (int step = 1; step <= 4; ++step) {
-      state.Host->SetProgressPosition(step * 25);
-      state.Host->ProcessMessages();
+      run.Host.SetProgressPosition(step * 25);
+      run.Host.ProcessMessages();
       if (step == 2 && During) During(path);
     }
   }
@@ -367,7 +368,7 @@ class TMainWindowTest : public QObject {
     QCOMPARE(dialog_failures_, QStringList());
     QCOMPARE(shownFilters, (QStringList{kSelectLogFilters[0], kSelectLogFilters[3]}));
     QCOMPARE(Items(f.List()), (QStringList{"/g/result.log", "/h/result.log"}));
-    QCOMPARE(f.window.Form().CurrentFormat, kFormatLog);
+    QVERIFY(f.window.Form().CurrentKind == TInputKind::kLog);
     // Cancelling Add over a list that holds items leaves its commands enabled.
     QVERIFY(f.ListCommandsEnabled());
   }
@@ -652,7 +653,7 @@ class TMainWindowTest : public QObject {
     QListWidget* list = f.List();
     QVERIFY(Drop(list, Urls({"/g/a.dat", "/g/B.DAT"})));
     QCOMPARE(Items(list), (QStringList{"/g/a.dat", "/g/B.DAT"}));
-    QCOMPARE(f.window.Form().CurrentFormat, kFormatPackage);
+    QVERIFY(f.window.Form().CurrentKind == TInputKind::kPackage);
     QVERIFY(f.ListCommandsEnabled());
 
     QVERIFY(Drop(list, Urls({"/g/menus.trc"})));

@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <map>
 
-#include "app/main_form.h"
 #include "formats/format_handlers.h"
 #include "reliability/own_errors.h"
 #include "support/exe_builder.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
-#include "support/scripted_toolkit.h"
+#include "support/replay_run.h"
 #include "support/section_file_writer.h"
 #include "support/temp_dir.h"
 
@@ -79,13 +78,13 @@ TEST(BadPaths, EntryNamesNeverLeaveTheOutputFolder) {
   WriteFile(package, BuildPackage(entries));
   const auto before = FilesBelow(dir.path());
 
-  testing::THostedState run(dir.File("out"), SystemFileSystem());
-  TProcessState& state = run.State;
-  ExtractPackage(state, package);
+  testing::THostedRun run(SystemFileSystem(), dir.File("out"));
+  testing::THostedRun& state = run;
+  state.ExtractPackage(package);
 
-  ASSERT_EQ(state.ResultList.Count(), static_cast<int>(names.size()));
-  for (int i = 0; i < state.ResultList.Count(); ++i) {
-    const std::string& path = state.ResultList.At(i);
+  ASSERT_EQ(state.ResultLines.Count(), static_cast<int>(names.size()));
+  for (int i = 0; i < state.ResultLines.Count(); ++i) {
+    const std::string& path = state.ResultLines.At(i);
     SCOPED_TRACE(names[i]);
     EXPECT_TRUE(Inside(path, dir.File("out"))) << path;
     EXPECT_EQ(ReadFile(path), "data of " + names[i]);
@@ -97,18 +96,15 @@ class LogNamingOtherFolders : public ::testing::Test {
  protected:
   LogNamingOtherFolders() {
     for (const char* folder : {"src", "elsewhere", "out"}) testing::MakeDirs(dir.File(folder));
-    form.FormCreate();
-    form.State.OutputDir = dir.File("out");
   }
   std::string Replay(const std::string& lines) {
     WriteFile(dir.File("run.log"), lines);
-    return OutcomeOf([&] { form.ReplayLog(dir.File("run.log")); });
+    return OutcomeOf(
+        [&] { testing::ReplayLogInto(SystemFileSystem(), dir.File("run.log"), dir.File("out")); });
   }
 
   testing::CwdGuard cwd;
   TempDir dir;
-  testing::TScriptedToolkit toolkit;
-  TMainForm form{toolkit};
 };
 
 TEST_F(LogNamingOtherFolders, ReplacementFilesAreReadNeverWritten) {

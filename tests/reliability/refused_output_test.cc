@@ -88,7 +88,7 @@ std::optional<std::string> OutcomeAsUser(const std::function<void()>& action) {
 class RefusedOutput : public ::testing::Test {
  protected:
   RefusedOutput() {
-    state_.Host = &host_;
+    state_.ShownOn = &host_;
     out_ = dir_.File("out");
     testing::MakeDirs(out_);
     state_.OutputDir = out_;
@@ -116,13 +116,13 @@ class RefusedOutput : public ::testing::Test {
   }
 
   std::string Insert(const std::string& description) {
-    state_.CurrentSource = description;
-    return OutcomeOf([&] { InsertExeText(state_, dir_.File("out/menu.trc"), 0); });
+    state_.Description = description;
+    return OutcomeOf([&] { state_.InsertExeText(); });
   }
 
   TempDir dir_;
   std::string out_;
-  TProcessState state_{SystemFileSystem()};
+  testing::THostedRun state_{SystemFileSystem()};
   TRecordingHost host_;
 };
 
@@ -135,14 +135,14 @@ TEST_F(RefusedOutput, ReadOnlyOutputFolderRefusesExtractionAndRebuild) {
   std::filesystem::permissions(out_ + "/p.dat", std::filesystem::perms(0644));
   std::filesystem::permissions(out_, std::filesystem::perms(0555));
 
-  const auto extracted = OutcomeAsUser([&] { ExtractPackage(state_, package); });
+  const auto extracted = OutcomeAsUser([&] { state_.ExtractPackage(package); });
   if (!extracted) GTEST_SKIP() << kNoOtherUser;
   EXPECT_EQ(*extracted, "Cannot create file " + out_ + "/tga/00000000.tga");
 
   const auto rebuilt = OutcomeAsUser([&] {
-    state_.ScriptList = TStringList({"", ""});
-    state_.SourceStream = SystemFileSystem().Open(package, TFileStream::Mode::kRead);
-    RebuildPackage(state_, out_ + "/p.dat", 0);
+    state_.Lines = TStringList({"", ""});
+    state_.Source = SystemFileSystem().Open(package, TFileStream::Mode::kRead);
+    state_.RebuildPackage(out_ + "/p.dat", 0);
   });
   EXPECT_EQ(rebuilt, "Cannot create file " + out_ + "/p.dat");
 
@@ -160,8 +160,8 @@ TEST_F(RefusedOutput, ReadOnlyExecutableIsNotOpened) {
   const std::string description = Description(exe);
 
   const auto outcome = OutcomeAsUser([&] {
-    state_.CurrentSource = description;
-    InsertExeText(state_, dir_.File("out/menu.trc"), 0);
+    state_.Description = description;
+    state_.InsertExeText();
   });
   if (!outcome) GTEST_SKIP() << kNoOtherUser;
   EXPECT_EQ(*outcome, "Cannot open file " + exe);
@@ -215,7 +215,7 @@ TEST_F(RefusedOutput, FullDiskDuringTextExtractionKeepsTheEarlierTextFiles) {
   WriteFile(out_ + "/Vals.txt", "earlier values");
   {
     testing::FileSizeLimit full(4096);
-    EXPECT_EQ(OutcomeOf([&] { ExtractExeText(state_, path); }), "Stream write error");
+    EXPECT_EQ(OutcomeOf([&] { state_.ExtractExeText(path); }), "Stream write error");
   }
   state_.Sections.SectionLines.reset();
   EXPECT_EQ(ReadFile(out_ + "/menu.txt"), "earlier text");

@@ -5,13 +5,12 @@
 
 #include <filesystem>
 
-#include "app/main_form.h"
 #include "formats/format_handlers.h"
 #include "reliability/own_errors.h"
 #include "support/exe_builder.h"
 #include "support/package_builder.h"
 #include "support/recording_host.h"
-#include "support/scripted_toolkit.h"
+#include "support/replay_run.h"
 #include "support/section_file_writer.h"
 #include "support/temp_dir.h"
 
@@ -29,14 +28,18 @@ class TruncatedInput : public ::testing::Test {
  protected:
   TruncatedInput() {
     testing::MakeDirs(dir_.File("in"));
-    state_.Host = &host_;
+    state_.ShownOn = &host_;
   }
   // A fresh, empty output folder for one cut.
   std::string FreshOutput() {
     std::filesystem::remove_all(dir_.File("out"));
     testing::MakeDirs(dir_.File("out"));
-    state_ = TProcessState(SystemFileSystem());
-    state_.Host = &host_;
+    // A run of its own: nothing of the cut before, no description held open.
+    state_.Written.clear();
+    state_.ResultLines.Clear();
+    state_.Done.Clear();
+    state_.Sections = TSectionReader();
+    state_.Source.reset();
     state_.OutputDir = dir_.File("out");
     return state_.OutputDir;
   }
@@ -44,7 +47,7 @@ class TruncatedInput : public ::testing::Test {
   HangGuard guard_{120};
   testing::CwdGuard cwd_;
   TempDir dir_;
-  TProcessState state_{SystemFileSystem()};
+  testing::THostedRun state_{SystemFileSystem()};
   testing::TRecordingHost host_;
 };
 
@@ -58,15 +61,15 @@ TEST_F(TruncatedInput, PackageCutAnywhere) {
     const std::string cut = whole.substr(0, n);
     WriteFile(package, cut);
     const std::string out = FreshOutput();
-    extracted += OutcomeOf([&] { ExtractPackage(state_, package); }).empty();
+    extracted += OutcomeOf([&] { state_.ExtractPackage(package); }).empty();
 
     FreshOutput();
     WriteFile(out + "/p.dat", "an earlier package");
-    state_.ScriptList = TStringList({"", "", ""});
-    state_.CurrentSource = package;
-    state_.SourceStream = SystemFileSystem().Open(package, TFileStream::Mode::kReadWrite);
-    const std::string outcome = OutcomeOf([&] { RebuildPackage(state_, out + "/p.dat", 0); });
-    state_.SourceStream.reset();
+    state_.Lines = TStringList({"", "", ""});
+    state_.Description = package;
+    state_.Source = SystemFileSystem().Open(package, TFileStream::Mode::kReadWrite);
+    const std::string outcome = OutcomeOf([&] { state_.RebuildPackage(out + "/p.dat", 0); });
+    state_.Source.reset();
     if (outcome.empty()) {
       ++rebuilt;
       EXPECT_EQ(ReadFile(out + "/p.dat"), cut);  // every entry taken from the source
@@ -92,11 +95,7 @@ TEST_F(TruncatedInput, LogCutAnywhere) {
     SCOPED_TRACE(n);
     WriteFile(log, whole.substr(0, n));
     FreshOutput();
-    testing::TScriptedToolkit toolkit;
-    TMainForm form(toolkit);
-    form.FormCreate();
-    form.State.OutputDir = dir_.File("out");
-    OutcomeOf([&] { form.ReplayLog(log); });
+    OutcomeOf([&] { testing::ReplayLogInto(SystemFileSystem(), log, dir_.File("out")); });
     EXPECT_EQ(ReadFile(source), package);
     EXPECT_FALSE(testing::Exists(dir_.File("in/none.trc")));
   }
@@ -118,7 +117,7 @@ TEST_F(TruncatedInput, DescriptionCutAnywhere) {
     SCOPED_TRACE(n);
     WriteFile(description, whole.substr(0, n));
     FreshOutput();
-    extracted += OutcomeOf([&] { ExtractExeText(state_, description); }).empty();
+    extracted += OutcomeOf([&] { state_.ExtractExeText(description); }).empty();
     state_.Sections.SectionLines.reset();
     EXPECT_EQ(ReadFile(exe), exe_bytes);
   }

@@ -5,39 +5,42 @@
 
 namespace skerrow::testing {
 
-void TRecordingHandlers::Record(TProcessState& state, const char* handler, const std::string& path,
-                                int firstLine, const std::string& failKey) {
-  Calls.push_back({handler, path, firstLine, state.CurrentSource, state.SourceStream != nullptr,
-                   state.OutputDir, state.Files->WorkingFolder()});
-  if (During) During(state);
-  const auto fail = FailOn.find(failKey);
+void TRecordingHandlers::Record(const THandlerContext& run, const char* handler,
+                                const std::string& path, int firstLine, const std::string& source) {
+  Calls.push_back({handler, path, firstLine, source, run.OutputDir, run.Files.WorkingFolder()});
+  if (During) During(run.Host);
+  const auto fail = FailOn.find(source.empty() ? path : source);
   if (fail != FailOn.end()) throw Error(fail->second);
 }
 
-void TRecordingHandlers::ExtractPackage(TProcessState& state, const std::string& path) {
-  Record(state, "ExtractPackage", path, -1, path);
-  state.Done.Record(TWork::Kind::kEntriesExtracted, EntriesPerPackage, state.OutputDir);
+void TRecordingHandlers::ExtractPackage(const THandlerContext& run, const std::string& path,
+                                        TWrittenEntries&, TStringList& resultLines) {
+  Record(run, "ExtractPackage", path, -1, std::string());
+  for (int i = 0; i < EntriesPerPackage; ++i) {
+    resultLines.Add("entry " + std::to_string(i) + " of " + FileNamePart(path));
+  }
+  run.Done.Record(TWork::Kind::kEntriesExtracted, EntriesPerPackage, run.OutputDir);
 }
 
-int32_t TRecordingHandlers::RebuildPackage(TProcessState& state, const std::string& outputPath,
-                                           int32_t firstLine) {
-  Record(state, "RebuildPackage", outputPath, firstLine, state.CurrentSource);
-  state.Done.Record(TWork::Kind::kPackagesRebuilt, 1, state.OutputDir);
+int32_t TRecordingHandlers::RebuildPackage(const THandlerContext& run, TFileStream& source,
+                                           const TStringList&, int32_t firstLine,
+                                           const std::string& outputPath) {
+  Record(run, "RebuildPackage", outputPath, firstLine, source.Path());
+  run.Done.Record(TWork::Kind::kPackagesRebuilt, 1, run.OutputDir);
   return firstLine + EntriesPerPackage;
 }
 
-void TRecordingHandlers::ExtractExeText(TProcessState& state, const std::string& path) {
-  Record(state, "ExtractExeText", path, -1, path);
-  state.Done.Record(TWork::Kind::kBlocksExtracted, BlocksPerDescription,
-                    JoinPath(state.OutputDir, ChangeExt(FileNamePart(path), ".txt")));
+void TRecordingHandlers::ExtractExeText(const THandlerContext& run, const std::string& path,
+                                        TSectionReader&) {
+  Record(run, "ExtractExeText", path, -1, std::string());
+  run.Done.Record(TWork::Kind::kBlocksExtracted, BlocksPerDescription,
+                  JoinPath(run.OutputDir, ChangeExt(FileNamePart(path), ".txt")));
 }
 
-int32_t TRecordingHandlers::InsertExeText(TProcessState& state, const std::string& outputPath,
-                                          int32_t firstLine) {
-  state.SourceStream.reset();  // as the real insertion does before reading the description
-  Record(state, "InsertExeText", outputPath, firstLine, state.CurrentSource);
-  state.Done.Record(TWork::Kind::kBlocksInserted, BlocksPerDescription, "/game/game.exe");
-  return firstLine;
+void TRecordingHandlers::InsertExeText(const THandlerContext& run, const std::string& path,
+                                       TSectionReader&) {
+  Record(run, "InsertExeText", std::string(), -1, path);
+  run.Done.Record(TWork::Kind::kBlocksInserted, BlocksPerDescription, "/game/game.exe");
 }
 
 }  // namespace skerrow::testing

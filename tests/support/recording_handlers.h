@@ -1,6 +1,6 @@
-// Format handlers that record how the window called them, and can be told to fail, to consume
-// lines or to run something (a click, a progress step) while they run. When they succeed they
-// tell the run's report what they did, as the real handlers do.
+// Format handlers that record how a run called them, and can be told to fail, to consume lines
+// or to run something (a click, a progress step) while they run. When they succeed they tell
+// the run's report what they did, as the real handlers do.
 #pragma once
 
 #include <functional>
@@ -14,10 +14,9 @@ namespace skerrow::testing {
 
 struct THandlerCall {
   std::string Handler;  // "ExtractPackage", "RebuildPackage", "ExtractExeText", "InsertExeText"
-  std::string Path;     // the input path, or the output path of a replay handler
+  std::string Path;     // the input path, or the output path of a rebuild
   int FirstLine = -1;
-  std::string CurrentSource;
-  bool SourceOpen = false;
+  std::string Source;  // the source a replay handler was given: the package or description
   std::string OutputDir;
   std::string WorkingDir;
 };
@@ -25,26 +24,28 @@ struct THandlerCall {
 class TRecordingHandlers : public THandlerSet {
  public:
   std::vector<THandlerCall> Calls;
-  // Calls whose input path is a key raise this message.
+  // Calls whose input path (for replay handlers, source path) is a key raise this message.
   std::map<std::string, std::string> FailOn;
   // Lines a RebuildPackage consumes (its package's entry count), and the entries a package
-  // extraction reports.
+  // extraction reports and adds to the result lines ("entry 0 of a.dat").
   int EntriesPerPackage = 0;
   // The blocks a text extraction or insertion reports (an insertion into /game/game.exe).
   int BlocksPerDescription = 0;
-  // Runs inside every handler call.
-  std::function<void(TProcessState&)> During;
+  // Runs inside every handler call, with the host the run gave it.
+  std::function<void(THandlerHost&)> During;
 
-  void ExtractPackage(TProcessState& state, const std::string& path) override;
-  int32_t RebuildPackage(TProcessState& state, const std::string& outputPath,
-                         int32_t firstLine) override;
-  void ExtractExeText(TProcessState& state, const std::string& path) override;
-  int32_t InsertExeText(TProcessState& state, const std::string& outputPath,
-                        int32_t firstLine) override;
+  void ExtractPackage(const THandlerContext& run, const std::string& path, TWrittenEntries& written,
+                      TStringList& resultLines) override;
+  int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
+                         int32_t firstLine, const std::string& outputPath) override;
+  void ExtractExeText(const THandlerContext& run, const std::string& path,
+                      TSectionReader& sections) override;
+  void InsertExeText(const THandlerContext& run, const std::string& path,
+                     TSectionReader& sections) override;
 
  private:
-  void Record(TProcessState& state, const char* handler, const std::string& path, int firstLine,
-              const std::string& failKey);
+  void Record(const THandlerContext& run, const char* handler, const std::string& path,
+              int firstLine, const std::string& source);
 };
 
 }  // namespace skerrow::testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/error_display.h"
 #include "app/main_form.h"
 #include "gtest/gtest.h"
 #include "support/package_builder.h"
@@ -552,7 +553,7 @@ TEST_F(WindowTest, DroppedFilesAreAddedAndMixedDropsRefused) {
   Drop({Path("menus.trc"), Path("notes.txt")});
   ASSERT_EQ(toolkit_.Boxes.size(), 1u);
   EXPECT_EQ(toolkit_.Boxes[0].Title, L"Skerrow");
-  EXPECT_EQ(toolkit_.Boxes[0].Text, W(TMainForm::ErrorDisplayText(TMainForm::kMixedDropText)));
+  EXPECT_EQ(toolkit_.Boxes[0].Text, W(ErrorDisplayText(TMainForm::kMixedDropText)));
   EXPECT_TRUE(toolkit_.Boxes[0].Style & MB_ICONERROR);
   EXPECT_EQ(ListItems().size(), 2u);
 }

@@ -1,0 +1,113 @@
+// The window's commands, each once: the control that carries it, how a desktop user reaches it
+// (tooltip, keys, the tool bar's image), when it may run, and what it runs. Both windows build
+// their tool bars, keys and tooltips from this table.
+//
+// Keys are written in the portable form "Ctrl+Shift+Delete" (Qt's key sequences read it as it
+// stands). A key runs its command only when the command is enabled, as a click would; a
+// list-only key acts only while the input list has the focus, so that Delete still deletes
+// text in the results pane.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/main_form.h"
+
+namespace skerrow {
+
+struct TCommand {
+  const char* Control;              // the control's name in TMainForm
+  const char* ToolTip;              // empty: the control has a caption of its own
+  std::array<const char*, 2> Keys;  // nullptr where there is no (second) key
+  bool ListOnly;                    // its keys act only while the input list has the focus
+  int ImageIndex;                   // the tool button's image; -1: not on the tool bar
+  bool (*Enabled)(const TMainForm& form);
+  void (TMainForm::*Run)();
+
+  bool OnToolBar() const { return ImageIndex >= 0; }
+};
+
+// Tool buttons first, left to right as on the tool bar; then the buttons of the status group.
+inline constexpr std::array<TCommand, 8> kCommands = {{
+    {"BAddLog",
+     "Add files...",
+     {"Ctrl+O", nullptr},
+     false,
+     0,
+     [](const TMainForm& f) { return f.BAddLog.Enabled; },
+     &TMainForm::BAddLogClick},
+    {"BSaveList",
+     "Save list...",
+     {"Ctrl+S", nullptr},
+     false,
+     1,
+     [](const TMainForm& f) { return f.BSaveList.Enabled; },
+     &TMainForm::BSaveListClick},
+    {"BRemLog",
+     "Remove",
+     {"Delete", nullptr},
+     true,
+     2,
+     [](const TMainForm& f) { return f.BRemLog.Enabled; },
+     &TMainForm::BRemLogClick},
+    {"BClearAll",
+     "Clear all",
+     {"Ctrl+Shift+Delete", nullptr},
+     false,
+     5,
+     [](const TMainForm& f) { return f.BClearAll.Enabled; },
+     &TMainForm::BClearAllClick},
+    {"BProcess",
+     "Process...",
+     {"Ctrl+R", "F5"},
+     false,
+     3,
+     [](const TMainForm& f) { return f.BProcess.Enabled; },
+     &TMainForm::BProcessClick},
+    {"BExit",
+     "Exit",
+     {"Ctrl+Q", nullptr},
+     false,
+     4,
+     [](const TMainForm& f) { return f.BExit.Enabled; },
+     &TMainForm::BExitClick},
+    {"SaveLog",
+     "",
+     {nullptr, nullptr},
+     false,
+     -1,
+     [](const TMainForm& f) { return f.SaveLog.Enabled; },
+     &TMainForm::SaveLogClick},
+    {"Stop",
+     "",
+     {"Escape", nullptr},
+     false,
+     -1,
+     [](const TMainForm& f) { return f.Stop.Enabled; },
+     &TMainForm::StopClick},
+}};
+
+// The tool buttons: the first rows of the table.
+inline constexpr int kToolButtonCount = 6;
+
+// The position of the command carried by the control named name in kCommands, or -1.
+constexpr int CommandIndex(std::string_view name) {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    if (name == kCommands[i].Control) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The command of the control named name; nullptr for none.
+constexpr const TCommand* CommandNamed(std::string_view name) {
+  const int index = CommandIndex(name);
+  return index < 0 ? nullptr : &kCommands[static_cast<size_t>(index)];
+}
+
+// Runs a command as a click or its key would: only when it is enabled. True when it ran
+// without an error (the error display showed any).
+inline bool RunCommand(TMainForm& form, const TCommand& command) {
+  return command.Enabled(form) && form.Invoke(command.Run);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,195 @@
+#include "app/run_engine.h"
+
+#include "app/keyword_line.h"
+#include "platform/escaped_text.h"
+#include "platform/paths.h"
+
+namespace skerrow {
+
+std::string TRunError::StatusText() const {
+  return file_.empty() ? "Failed: " + std::string(what())
+                       : "Failed at " + FileNamePart(file_) + ": " + what();
+}
+
+TRunEngine::TRunEngine(TFileSystem& files, THandlerSet& handlers)
+    : files_(files), handlers_(handlers) {}
+
+std::string TRunEngine::ResultLogPath(const std::string& folder) {
+  return JoinPath(folder, "result.log");
+}
+
+std::vector<std::string> TRunEngine::RunFilesOf(TFileSystem& files, TInputKind kind,
+                                                const std::vector<std::string>& chosen) {
+  if (kind != TInputKind::kList) return chosen;
+  // All lists are read before anything changes, so one that cannot be read changes nothing.
+  std::vector<std::string> logs;
+  for (const auto& file : chosen) {
+    TStringList list;
+    list.LoadFromFile(files, file);
+    logs.insert(logs.end(), list.Lines().begin(), list.Lines().end());
+  }
+  return logs;
+}
+
+// A result log holds one path a line, so a path with a line break in it can be neither
+// written into one nor read back. And an input file at the very place of the run's result log
+// would be replaced by it. Either is refused before the run writes anything.
+TRunPlan TRunEngine::Plan(const TRunRequest& request) const {
+  const auto breaks = [](const std::string& path) {
+    return path.find_first_of("\r\n") != std::string::npos;
+  };
+  const std::string cannotCarry = " holds a line break, which a result log cannot carry";
+  if (breaks(request.OutputDir)) {
+    throw Error("The output folder " + EscapedText(request.OutputDir) + cannotCarry);
+  }
+  for (const auto& file : request.Files) {
+    if (breaks(file)) throw Error("The input file " + EscapedText(file) + cannotCarry);
+  }
+  TRunPlan plan{request, std::string(), !files_.IsFolder(request.OutputDir)};
+  if (!WritesResultLog(request.Kind)) return plan;
+  plan.ResultLog = ResultLogPath(request.OutputDir);
+  for (const auto& file : request.Files) {
+    if (files_.SameFile(file, plan.ResultLog)) {
+      throw Error("The result log " + plan.ResultLog + " would replace the input file " + file);
+    }
+  }
+  return plan;
+}
+
+TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
+  // However the run ends, it is no longer in progress.
+  struct TInProgress {
+    TRunObserver*& Observer;
+    ~TInProgress() { Observer = nullptr; }
+  } inProgress{observer_ = &observer};
+  const auto started = Clock();
+  stop_requested_ = false;
+  output_dir_ = plan.Request.OutputDir;
+  result_lines_.Clear();
+  written_entries_.clear();
+  report_.Start(files_, output_dir_);
+  // The folder is made with its parents; should that fail, the first file a handler writes
+  // there says so.
+  if (plan.MakesOutputDir) (void)ForceDirectories(files_, output_dir_);
+  // Relative entry paths of a result log are taken against the output folder. A folder that
+  // cannot be entered shows when a handler writes into it.
+  (void)files_.SetWorkingFolder(output_dir_);
+  total_bar_.SetPosition(0);
+  total_bar_.SetMax(100);
+  ShowBars();
+
+  TRunResult result;
+  result.FilesDone = RunFiles(plan, started);
+  const int count = static_cast<int>(plan.Request.Files.size());
+  result.Stopped = stop_requested_ && (result.FilesDone < count || replay_cut_short_);
+  file_bar_.SetPosition(0);
+  total_bar_.SetPosition(0);
+  ShowBars();
+  observer.StatusChanged(std::string());
+
+  if (!result_lines_.Empty() && !plan.ResultLog.empty()) {
+    try {
+      result_lines_.SaveToFile(files_, plan.ResultLog);
+    } catch (const std::exception& error) {
+      Fail(std::string(), error.what(), result.FilesDone, plan, started);
+    }
+    result.ResultLog = plan.ResultLog;
+  }
+  Report(report_.ClosingLine(result.Stopped ? TRunReport::End::kStopped : TRunReport::End::kDone,
+                             result.FilesDone, count, SecondsSince(started), result.ResultLog,
+                             std::string()));
+  return result;
+}
+
+// Hands every file to its handler and reports it; returns how many files were handled.
+int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
+  const TInputKind kind = plan.Request.Kind;
+  const TInputKindRow* row = InputKindRow(kind);
+  const std::vector<std::string>& items = plan.Request.Files;
+  const int count = static_cast<int>(items.size());
+  int done = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string& item = items[static_cast<size_t>(i)];
+    result_lines_.Add(FormatLine(row != nullptr ? row->FormatName : ""));
+    result_lines_.Add(SourceLine(item));
+    done_.Clear();
+    replay_cut_short_ = false;
+    try {
+      observer_->FileStarted(item);
+      RunFile(kind, item);
+    } catch (const std::exception& error) {
+      Report(report_.FileLine(item, done_, TRunReport::End::kFailed, error.what()));
+      Fail(item, error.what(), done, plan, started);
+    }
+    observer_->FileFinished(item);
+    ++done;
+    Report(report_.FileLine(
+        item, done_, replay_cut_short_ ? TRunReport::End::kStopped : TRunReport::End::kDone));
+    total_bar_.SetPosition(i * 100 / count);
+    ShowBars();
+    observer_->ProcessMessages();
+    if (stop_requested_) break;
+  }
+  return done;
+}
+
+void TRunEngine::RunFile(TInputKind kind, const std::string& path) {
+  switch (kind) {
+    case TInputKind::kPackage:
+      handlers_.ExtractPackage(Context(), path, written_entries_, result_lines_);
+      break;
+    case TInputKind::kText:
+      handlers_.ExtractExeText(Context(), path, sections_);
+      break;
+    case TInputKind::kLog:
+    case TInputKind::kList:
+      ReplayLog(path);
+      break;
+    case TInputKind::kNone:
+      break;
+  }
+}
+
+void TRunEngine::Fail(const std::string& file, const std::string& message, int done,
+                      const TRunPlan& plan, TClock::time_point started) {
+  Report(report_.ClosingLine(TRunReport::End::kFailed, done,
+                             static_cast<int>(plan.Request.Files.size()), SecondsSince(started),
+                             std::string(), file.empty() ? message : std::string()));
+  throw TRunError(message, file);
+}
+
+THandlerContext TRunEngine::Context() {
+  return {files_, *this, done_, output_dir_};
+}
+
+void TRunEngine::Report(const std::string& line) {
+  observer_->ReportLine(line);
+}
+
+void TRunEngine::ShowBars() {
+  observer_->BarsChanged(file_bar_, total_bar_);
+}
+
+double TRunEngine::SecondsSince(TClock::time_point started) const {
+  return std::chrono::duration<double>(Clock() - started).count();
+}
+
+void TRunEngine::SetStatus(const std::string& text) {
+  observer_->StatusChanged(text);
+}
+
+void TRunEngine::SetProgressPosition(int position) {
+  file_bar_.SetPosition(position);
+  ShowBars();
+}
+
+void TRunEngine::SetProgressMax(int maximum) {
+  file_bar_.SetMax(maximum);
+  ShowBars();
+}
+
+void TRunEngine::ProcessMessages() {
+  observer_->ProcessMessages();
+}
+
+}  // namespace skerrow

@@ -1,0 +1,153 @@
+// The run engine: a run over a list of input files of one kind, into an output folder. It is
+// planned first (the paths checked, the result log's place worked out: nothing is written
+// while planning), then carried out: each file is handed to its format's handler, a result log
+// replayed line by line, and the result log of an extraction written at the end. What the run
+// shows as it goes (status line, bars, report lines) goes to a TRunObserver. The window and
+// skerrow-batch both run their runs here.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/handler_set.h"
+#include "app/input_kind.h"
+#include "app/run_report.h"
+#include "platform/error.h"
+#include "platform/file_system.h"
+#include "platform/text_lines.h"
+
+namespace skerrow {
+
+// What a run is asked to do: the files the input list holds (for project lists, the result
+// logs they name) and the folder to write into, absolute.
+struct TRunRequest {
+  TInputKind Kind = TInputKind::kNone;
+  std::vector<std::string> Files;
+  std::string OutputDir;
+};
+
+// A run worked out before anything is written.
+struct TRunPlan {
+  TRunRequest Request;
+  std::string ResultLog;        // where the result log goes; empty for a replay
+  bool MakesOutputDir = false;  // the output folder does not exist yet: the run makes it
+};
+
+// How a run ended, when it was not by an error.
+struct TRunResult {
+  int FilesDone = 0;
+  bool Stopped = false;   // Stop ended it before its last file (or line)
+  std::string ResultLog;  // the result log written, if any
+};
+
+// An error that ended a run, after the run's report said so. what() is the error's own
+// message; File is the input file that failed (empty when the run failed outside a file,
+// writing its result log).
+class TRunError : public Error {
+ public:
+  TRunError(const std::string& message, std::string file)
+      : Error(message), file_(std::move(file)) {}
+  const std::string& File() const { return file_; }
+  // The status line's text for it: "Failed at menu.dat: Stream read error".
+  std::string StatusText() const;
+
+ private:
+  std::string file_;
+};
+
+// What a run tells whoever started it, as it goes.
+class TRunObserver {
+ public:
+  virtual ~TRunObserver() = default;
+  // The status line as the handlers set it.
+  virtual void StatusChanged(const std::string& text) = 0;
+  // The per-file bar and the bar of the whole run.
+  virtual void BarsChanged(const TProgressBar& file, const TProgressBar& total) = 0;
+  // An input file is handed to its handler; it is done with (successfully).
+  virtual void FileStarted(const std::string& path) = 0;
+  virtual void FileFinished(const std::string& path) = 0;
+  // A line of the run's report.
+  virtual void ReportLine(const std::string& line) = 0;
+  // Lets pending messages run: where a window stays live and Stop reaches the run.
+  virtual void ProcessMessages() = 0;
+};
+
+class TRunEngine : private THandlerHost {
+ public:
+  explicit TRunEngine(TFileSystem& files, THandlerSet& handlers = DefaultHandlers());
+  TRunEngine(const TRunEngine&) = delete;
+  TRunEngine& operator=(const TRunEngine&) = delete;
+
+  // Checks what can be checked before anything is written: a path that a result log cannot
+  // carry, a result log that would replace an input file. Raises the first problem. Writes
+  // nothing: a missing output folder is made when the run is carried out.
+  TRunPlan Plan(const TRunRequest& request) const;
+
+  // Carries the plan out; a run is in progress until it returns. An error ends the run after
+  // the report said so, and is raised again as a TRunError.
+  TRunResult Run(const TRunPlan& plan, TRunObserver& observer);
+
+  // Stop: the run ends after the input file (in a replay, the source line) in hand.
+  void RequestStop() { stop_requested_ = true; }
+  bool StopRequested() const { return stop_requested_; }
+  bool Running() const { return observer_ != nullptr; }
+
+  // The lines of the result log the last run built (also when it was not written).
+  const TStringList& ResultLines() const { return result_lines_; }
+
+  // The files a run of kind takes for the files chosen: a project list's result logs in the
+  // place of the list (every list read, in order), the files themselves otherwise.
+  static std::vector<std::string> RunFilesOf(TFileSystem& files, TInputKind kind,
+                                             const std::vector<std::string>& chosen);
+  static std::string ResultLogPath(const std::string& folder);
+
+  // The closing messages of a run that ended without an error.
+  static constexpr const char* kCompleteText = "Operation complete!";
+  static constexpr const char* kStoppedText =
+      "Operation stopped: the run ended after the file in hand.";
+
+  // The clock that times a run for its report; tests may set their own.
+  using TClock = std::chrono::steady_clock;
+  std::function<TClock::time_point()> Clock = TClock::now;
+
+ private:
+  // THandlerHost, for the handlers.
+  void SetStatus(const std::string& text) override;
+  int ProgressPosition() const override { return file_bar_.Position; }
+  void SetProgressPosition(int position) override;
+  void SetProgressMax(int maximum) override;
+  void ProcessMessages() override;
+
+  int RunFiles(const TRunPlan& plan, TClock::time_point started);
+  void RunFile(TInputKind kind, const std::string& path);
+  void ReplayLog(const std::string& path);
+  int RebuildSource(const TStringList& script, const std::string& source, int firstLine);
+  int InsertSource(const std::string& description, int firstLine);
+  [[noreturn]] void Fail(const std::string& file, const std::string& message, int done,
+                         const TRunPlan& plan, TClock::time_point started);
+  void Report(const std::string& line);
+  void ShowBars();
+  double SecondsSince(TClock::time_point started) const;
+  THandlerContext Context();
+
+  TFileSystem& files_;
+  THandlerSet& handlers_;
+  TRunObserver* observer_ = nullptr;
+  std::string output_dir_;
+  TStringList result_lines_;
+  TWrittenEntries written_entries_;
+  // The section file reader of the text handlers: it keeps the last description it read, and
+  // writes it back when it opens the next one.
+  TSectionReader sections_;
+  TWorkDone done_;
+  TRunReport report_;
+  TProgressBar file_bar_;
+  TProgressBar total_bar_;
+  bool stop_requested_ = false;
+  bool replay_cut_short_ = false;  // Stop ended the replay of the file in hand before its end
+};
+
+}  // namespace skerrow

@@ -1,0 +1,48 @@
+#include "cli/console_observer.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/console.h"
+
+namespace skerrow {
+
+TConsoleObserver::TConsoleObserver(TRunEngine& engine, bool verbose)
+    : engine_(engine), verbose_(verbose), show_status_(StatusLineShown()) {}
+
+void TConsoleObserver::BarsChanged(const TProgressBar& file, const TProgressBar& total) {
+  file_percent_ = file.Position;
+  total_percent_ = total.Position;
+}
+
+void TConsoleObserver::ReportLine(const std::string& line) {
+  if (!verbose_) return;
+  ClearStatus();
+  std::cerr << line << std::endl;
+}
+
+void TConsoleObserver::ProcessMessages() {
+  if (ConsoleInterrupts() > 0 && !stop_pressed_) {
+    stop_pressed_ = true;
+    engine_.RequestStop();
+    if (show_status_) std::cerr << "\nStopping after the file in hand...\n";
+  }
+  if (!show_status_) return;
+  const std::string note = stop_pressed_ ? " (stopping after this file)" : "";
+  const std::string shown = status_ + note + "  " + std::to_string(file_percent_) + "%  (run " +
+                            std::to_string(total_percent_) + "%)";
+  if (shown == last_shown_) return;
+  last_shown_ = shown;
+  std::fprintf(stderr, "\r\033[K%s", shown.c_str());
+  std::fflush(stderr);
+}
+
+void TConsoleObserver::ClearStatus() {
+  if (show_status_ && !last_shown_.empty()) {
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    last_shown_.clear();
+  }
+}
+
+}  // namespace skerrow
