@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  testing::THostedState run(scratch.Out(), scratch.Files());
-  testing::THostedRun& state = run;
+  testing::THostedRun state(scratch.Files(), scratch.Out());
   std::set<std::string> written;
   for (size_t i = 0; i < packages.size(); ++i) {
     const int first = state.ResultLines.Count();

@@ -40,9 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  testing::THostedRun run(files, scratch.Out());
-  testing::THostedRun& state = run;
-  state.Description = source;
+  testing::THostedRun state(files, scratch.Out());
   state.Lines.SetText(parts[1]);
   // What each line names, read before the rebuild (a line may name the output itself).
   std::vector<std::optional<std::string>> named;

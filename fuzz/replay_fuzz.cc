@@ -1,4 +1,4 @@
-// The replay of a result log through the window's ReplayLog with the real handlers.
+// The replay of a result log on the run engine with the real handlers.
 //
 // Parts: 0 in/result.log; 1 and on in/f1, in/f2, ... the files it may name, as "../in/f1"
 // (the working folder is out/): packages, descriptions, executables, target texts, code
@@ -12,9 +12,8 @@
 #include <cstdint>
 #include <set>
 
-#include "app/main_form.h"
 #include "fuzz_support.h"
-#include "support/scripted_toolkit.h"
+#include "support/replay_run.h"
 
 using namespace skerrow;
 using namespace skerrow::fuzz;
@@ -35,18 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.ArmFaults();
   const TTree before = scratch.Snapshot();
 
-  {
-    testing::TScriptedToolkit toolkit;
-    TMainForm form(toolkit, DefaultHandlers(), scratch.Files());
-    form.FormCreate();
-    form.State.OutputDir = scratch.Out();
-    try {
-      form.ReplayLog(log);
-    } catch (const std::exception& error) {
-      CheckSystemError(error);
-    }
-    form.State.SourceStream.reset();
-    form.FormDestroy();
+  try {
+    testing::ReplayLogInto(scratch.Files(), log, scratch.Out());
+  } catch (const std::exception& error) {
+    CheckSystemError(error);
   }
 
   const TTree after = scratch.Snapshot();

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool extracted = false;
   {
-    testing::THostedState run(scratch.Out(), scratch.Files());
-    testing::THostedRun& state = run;
+    testing::THostedRun state(scratch.Files(), scratch.Out());
     try {
       state.ExtractExeText(description);
       extracted = true;

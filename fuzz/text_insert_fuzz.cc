@@ -38,12 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool inserted = false;
   {
-    testing::THostedRun run(files, scratch.Out());
-    testing::THostedRun& state = run;
+    testing::THostedRun state(files, scratch.Out());
     state.Description = description;
     try {
-      state.Source = files.Open(description, TFileStream::Mode::kReadWrite);
-      if (state.InsertExeText() != 7) Fail("insertion consumed lines");
+      state.InsertExeText();
       inserted = true;
     } catch (const std::exception& error) {
       CheckSystemError(error);

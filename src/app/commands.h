@@ -24,7 +24,7 @@ struct TCommand {
   bool (*Enabled)(const TMainForm& form);
   void (TMainForm::*Run)();
 
-  bool OnToolBar() const { return ImageIndex >= 0; }
+  constexpr bool OnToolBar() const { return ImageIndex >= 0; }
 };
 
 // Tool buttons first, left to right as on the tool bar; then the buttons of the status group.
@@ -87,8 +87,13 @@ inline constexpr std::array<TCommand, 8> kCommands = {{
      &TMainForm::StopClick},
 }};
 
-// The tool buttons: the first rows of the table.
-inline constexpr int kToolButtonCount = 6;
+// How many commands have a tool button.
+constexpr int ToolButtonCount() {
+  int count = 0;
+  for (const TCommand& command : kCommands) count += command.OnToolBar() ? 1 : 0;
+  return count;
+}
+inline constexpr int kToolButtonCount = ToolButtonCount();
 
 // The position of the command carried by the control named name in kCommands, or -1.
 constexpr int CommandIndex(std::string_view name) {

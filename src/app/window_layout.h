@@ -2,6 +2,7 @@
 // 96 DPI. The Qt window and the Win32 window both lay themselves out by these.
 #pragma once
 
+#include "app/commands.h"
 #include "app/main_form.h"
 
 namespace skerrow::window_layout {
@@ -34,9 +35,8 @@ inline constexpr TRect kGroupBox{0, kGroupTop, kClientWidth, kGroupHeight};
 constexpr TRect ToolButton(int slot) {
   return {slot * kToolButtonWidth, 2, kToolButtonWidth, kToolButtonHeight};
 }
-inline constexpr int kToolSlots = 6;
-inline constexpr TRect kListKind{kToolSlots * kToolButtonWidth + 8, 2,
-                                 kClientWidth - kToolSlots* kToolButtonWidth - 16,
+inline constexpr int kToolBarEnd = kToolButtonCount * kToolButtonWidth;
+inline constexpr TRect kListKind{kToolBarEnd + 8, 2, kClientWidth - kToolBarEnd - 16,
                                  kToolButtonHeight};
 
 // In the status group, relative to the group box. The labels are as wide as their text, up to

@@ -5,9 +5,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <string_view>
 
-#include "app/command_keys.h"
+#include "app/view_rules.h"
 #include "app/window_layout.h"
 #include "platform/error.h"
 #include "win32/resources.h"
@@ -23,39 +22,27 @@ namespace {
 constexpr wchar_t kClassName[] = L"SkerrowMainForm";
 
 using namespace window_layout;
-constexpr int kMessageMaxWidth = 490;  // long status texts stop short of the buttons
 
 struct TPlace {
   int Id;
-  int Left, Top, Width, Height;
+  TRect Rect;  // in the window
 };
 
-// Where the fixed-size controls sit; the status group's controls relative to the window.
+// Where the fixed-size controls sit. The labels (Rect.Height 0) are as wide as their text, up to
+// Rect.Width where one is given; their left and top are fixed.
 constexpr TPlace kPlaces[] = {
-    {TWin32Window::kIdLogList, 0, kListTop, TMainForm::kClientWidth, kListHeight},
-    {TWin32Window::kIdResults, 0, kResultsTop, TMainForm::kClientWidth, kResultsHeight},
-    {TWin32Window::kIdGroupBox, 0, kGroupTop, TMainForm::kClientWidth, kGroupHeight},
-    {TWin32Window::kIdSaveLog, 506, kGroupTop + 10, 105, 19},
-    {TWin32Window::kIdStop, 612, kGroupTop + 10, 71, 19},
-    {TWin32Window::kIdProgress, 12, kGroupTop + 32, 671, 13},
-    {TWin32Window::kIdTotal, 12, kGroupTop + 48, 671, 13},
+    {TWin32Window::kIdLogList, kLogList},
+    {TWin32Window::kIdResults, kResults},
+    {TWin32Window::kIdGroupBox, kGroupBox},
+    {TWin32Window::kIdSaveLog, InWindow(kSaveLog)},
+    {TWin32Window::kIdStop, InWindow(kStop)},
+    {TWin32Window::kIdProgress, InWindow(kProgress)},
+    {TWin32Window::kIdTotal, InWindow(kTotal)},
 };
-
-// The labels are as wide as their text; their left and top are fixed.
-struct TLabelPlace {
-  int Id;
-  int Left, Top, MaxWidth;
+constexpr TPlace kLabels[] = {
+    {TWin32Window::kIdCurrentMessage, InWindow(kCurrentMessage)},
+    {TWin32Window::kIdExtracted, InWindow(kExtracted)},
 };
-constexpr TLabelPlace kLabels[] = {
-    {TWin32Window::kIdCurrentMessage, 12, kGroupTop + 16, kMessageMaxWidth},
-    {TWin32Window::kIdExtracted, 334, kGroupTop + 14, 0},
-};
-
-// The command identifier of a control's name, for its keys.
-int CommandOfControl(const char* name) {
-  if (const TToolCommand* command = TToolBar::Find(name)) return command->Id;
-  return std::string_view(name) == "Stop" ? TWin32Window::kIdStop : 0;
-}
 
 // The monitor's DPI for the window; GetDpiForWindow exists from Windows 10 on.
 UINT WindowDpi(HWND window) {
@@ -110,7 +97,7 @@ std::wstring ModelToPane(const std::string& model) {
 }  // namespace
 
 TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
-    : toolkit_(toolkit), form_(toolkit, handlers), shortcuts_(&CommandOfControl) {
+    : toolkit_(toolkit), form_(toolkit, handlers), shortcuts_(kIdFirstCommand) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [instance] {
     WNDCLASSEXW window_class = {};
@@ -179,7 +166,7 @@ void TWin32Window::CreateControls() {
                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                            nullptr);
   };
-  tool_bar_.Create(window_, kIdToolBar, form_);
+  tool_bar_.Create(window_, kIdToolBar, kIdFirstCommand);
   // What the list holds, at the right end of the tool bar.
   list_kind_ = CreateWindowExW(
       0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0,
@@ -242,18 +229,20 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   }
   if (old_font != nullptr) DeleteObject(old_font);
 
-  for (const auto& place : kPlaces) {
-    SetWindowPos(Control(place.Id), nullptr, Scale(place.Left), Scale(place.Top),
-                 Scale(place.Width), Scale(place.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& [id, rect] : kPlaces) {
+    SetWindowPos(Control(id), nullptr, Scale(rect.Left), Scale(rect.Top), Scale(rect.Width),
+                 Scale(rect.Height), SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  // The tool buttons sit 2 pixels below the bar's top.
-  const RECT bar = {0, Scale(2), Scale(TMainForm::kClientWidth), Scale(kToolBarHeight)};
-  tool_bar_.ApplyDpi(dpi_, Scale(kToolButtonWidth), Scale(kToolButtonHeight), bar);
-  const int buttons_end = 6 * Scale(kToolButtonWidth);
+  // The tool buttons sit where the first one's top is, below the bar's top.
+  const TRect first = ToolButton(0);
+  const RECT bar = {kToolBar.Left, Scale(first.Top), Scale(kToolBar.Width),
+                    Scale(kToolBar.Height)};
+  tool_bar_.ApplyDpi(dpi_, Scale(first.Width), Scale(first.Height), bar);
+  // The label of what the list holds is a child of the tool bar, whose top is the first
+  // button's.
   SendMessageW(list_kind_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetWindowPos(list_kind_, nullptr, buttons_end + Scale(8), 0,
-               Scale(TMainForm::kClientWidth) - buttons_end - Scale(16), Scale(kToolButtonHeight),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(list_kind_, nullptr, Scale(kListKind.Left), Scale(kListKind.Top - first.Top),
+               Scale(kListKind.Width), Scale(kListKind.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_);
@@ -263,9 +252,9 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   ReleaseDC(window_, dc);
   SendMessageW(Control(kIdLogList), LB_SETITEMHEIGHT, 0,
                std::max(Scale(kItemHeight), static_cast<int>(text_metrics.tmHeight)));
-  for (const auto& label : kLabels) {
-    SetWindowTextW(Control(label.Id), L"");  // resized to its text at the next sync
-    SetWindowPos(Control(label.Id), nullptr, Scale(label.Left), Scale(label.Top), 0, 0,
+  for (const auto& [id, rect] : kLabels) {
+    SetWindowTextW(Control(id), L"");  // resized to its text at the next sync
+    SetWindowPos(Control(id), nullptr, Scale(rect.Left), Scale(rect.Top), 0, 0,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(640));
@@ -376,9 +365,8 @@ LRESULT TWin32Window::Notify(const NMHDR& header) {
       tooltip_text_ = Widen(shown_items_[static_cast<size_t>(tooltip_item_)]);
     }
     info.lpszText = tooltip_text_.data();
-  } else if (const TToolCommand* command = TToolBar::Find(static_cast<int>(header.idFrom))) {
-    const TCommandKeys* keys = CommandKeysOf(command->Name);
-    tooltip_text_ = keys != nullptr ? Widen(keys->ToolTip) : std::wstring();
+  } else if (const TCommand* command = CommandOfId(static_cast<int>(header.idFrom))) {
+    tooltip_text_ = Widen(command->ToolTip);
     info.lpszText = tooltip_text_.data();
   }
   return 0;
@@ -406,15 +394,16 @@ void TWin32Window::PumpWaitingMessages() {
   }
 }
 
+const TCommand* TWin32Window::CommandOfId(int id) {
+  const int index = id - kIdFirstCommand;
+  if (index < 0 || index >= static_cast<int>(kCommands.size())) return nullptr;
+  return &kCommands[static_cast<size_t>(index)];
+}
+
 // A click, a shortcut or Escape: the command runs only when its control is enabled.
 void TWin32Window::Command(int id) {
-  if (const TToolCommand* command = TToolBar::Find(id)) {
-    if ((form_.*command->Model).Enabled) Run(command->Command);
-  } else if (id == kIdStop) {
-    if (form_.Stop.Enabled) Run(&TMainForm::StopClick);
-  } else if (id == kIdSaveLog) {
-    if (form_.SaveLog.Enabled) Run(&TMainForm::SaveLogClick);
-  }
+  const TCommand* command = CommandOfId(id);
+  if (command != nullptr && command->Enabled(form_)) Run(command->Run);
 }
 
 void TWin32Window::Run(void (TMainForm::*command)()) {
@@ -491,8 +480,8 @@ void TWin32Window::SyncFromModels() {
   tool_bar_.Sync(form_);
   SyncList();
   SyncResults();
-  SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kMessageMaxWidth);
-  SyncLabel(kIdExtracted, form_.Extracted.Caption, 0);
+  SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kCurrentMessage.Width);
+  SyncLabel(kIdExtracted, form_.Extracted.Caption, kExtracted.Width);
   const std::wstring kind = Widen(form_.ListKindText());
   if (WindowText(list_kind_) != kind) SetWindowTextW(list_kind_, kind.c_str());
   for (const auto& [id, enabled] :
@@ -536,18 +525,19 @@ void TWin32Window::SyncList() {
 // them; any other change replaces the whole text.
 void TWin32Window::SyncResults() {
   const std::string& text = form_.Results.Text;
-  if (text == shown_results_) return;
+  const TPaneChange change = PaneChange(shown_results_, text);
+  if (!change.Changes) return;
   HWND pane = Control(kIdResults);
-  if (!shown_results_.empty() && text.starts_with(shown_results_)) {
+  if (change.Append) {
     GETTEXTLENGTHEX length = {GTL_NUMCHARS, 1200};  // in characters, a paragraph end as one
     const LRESULT end =
         SendMessageW(pane, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
     SendMessageW(pane, EM_SETSEL, end, end);
-    const std::wstring added = ModelToPane(text.substr(shown_results_.size()));
+    const std::wstring added = ModelToPane(change.Text);
     SendMessageW(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
     SendMessageW(pane, EM_SCROLLCARET, 0, 0);
   } else {
-    SetWindowTextW(pane, ModelToPane(text).c_str());
+    SetWindowTextW(pane, ModelToPane(change.Text).c_str());
   }
   shown_results_ = text;
 }
@@ -574,12 +564,11 @@ void TWin32Window::SyncLabel(int id, const std::string& caption, int maxWidth) {
 
 void TWin32Window::SyncBar(int id, const TProgressBar& model) {
   HWND bar = Control(id);
-  // An empty range shows an empty bar.
-  const int maximum = model.Max > model.Min ? model.Max : model.Min + 1;
+  const TBarRange wanted = BarRange(model);
   PBRANGE range = {};
   SendMessageW(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
-  if (range.iLow != model.Min || range.iHigh != maximum) {
-    SendMessageW(bar, PBM_SETRANGE32, model.Min, maximum);
+  if (range.iLow != wanted.Min || range.iHigh != wanted.Max) {
+    SendMessageW(bar, PBM_SETRANGE32, wanted.Min, wanted.Max);
   }
   if (SendMessageW(bar, PBM_GETPOS, 0, 0) != model.Position) {
     SendMessageW(bar, PBM_SETPOS, model.Position, 0);

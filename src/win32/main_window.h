@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/handler_set.h"
 #include "app/main_form.h"
 #include "win32/shortcuts.h"
@@ -21,22 +22,24 @@ class TWin32Toolkit;
 
 class TWin32Window {
  public:
-  // Control identifiers; the tool buttons' are their commands'.
+  // Control identifiers. A command's is kIdFirstCommand + its place in kCommands, and its
+  // button (tool button or push button) has the same.
   enum : int {
-    kIdAddLog = 101,
+    kIdFirstCommand = 101,
+    kIdAddLog = kIdFirstCommand,
     kIdSaveList,
     kIdRemLog,
     kIdClearAll,
     kIdProcess,
     kIdExit,
+    kIdSaveLog,
+    kIdStop,
     kIdToolBar = 120,
     kIdLogList,
     kIdResults,
     kIdGroupBox,
     kIdCurrentMessage,
     kIdExtracted,
-    kIdSaveLog,
-    kIdStop,
     kIdProgress,
     kIdTotal,
     kIdListKind,
@@ -83,6 +86,7 @@ class TWin32Window {
 
   void Command(int id);
   void Run(void (TMainForm::*command)());
+  static const TCommand* CommandOfId(int id);
   void DropFiles(HDROP drop);
   void ListSelectionChanged();
   void ResultsChanged();
@@ -110,5 +114,18 @@ class TWin32Window {
   int tooltip_item_ = -1;
   bool syncing_ = false;  // controls are being set from the models
 };
+
+// The identifiers follow the table of commands.
+static_assert(TWin32Window::kIdAddLog == TWin32Window::kIdFirstCommand + CommandIndex("BAddLog"));
+static_assert(TWin32Window::kIdSaveList ==
+              TWin32Window::kIdFirstCommand + CommandIndex("BSaveList"));
+static_assert(TWin32Window::kIdRemLog == TWin32Window::kIdFirstCommand + CommandIndex("BRemLog"));
+static_assert(TWin32Window::kIdClearAll ==
+              TWin32Window::kIdFirstCommand + CommandIndex("BClearAll"));
+static_assert(TWin32Window::kIdProcess == TWin32Window::kIdFirstCommand + CommandIndex("BProcess"));
+static_assert(TWin32Window::kIdExit == TWin32Window::kIdFirstCommand + CommandIndex("BExit"));
+static_assert(TWin32Window::kIdSaveLog == TWin32Window::kIdFirstCommand + CommandIndex("SaveLog"));
+static_assert(TWin32Window::kIdStop == TWin32Window::kIdFirstCommand + CommandIndex("Stop"));
+static_assert(TWin32Window::kIdStop < TWin32Window::kIdToolBar);
 
 }  // namespace skerrow

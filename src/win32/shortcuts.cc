@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/command_keys.h"
+#include "app/commands.h"
 
 namespace skerrow {
 
@@ -42,10 +42,10 @@ std::optional<ACCEL> AcceleratorOf(const char* key, WORD command) {
   return accel;
 }
 
-TShortcuts::TShortcuts(int (*commandOf)(const char* control)) {
-  for (const auto& entry : kCommandKeys) {
-    const int command = commandOf(entry.Control);
-    if (command == 0) continue;
+TShortcuts::TShortcuts(int firstCommandId) {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    const TCommand& entry = kCommands[i];
+    const int command = firstCommandId + static_cast<int>(i);
     for (const char* key : entry.Keys) {
       if (key == nullptr) continue;
       if (const auto accel = AcceleratorOf(key, static_cast<WORD>(command))) {

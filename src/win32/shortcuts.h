@@ -1,5 +1,5 @@
-// The window's keys on Win32: the commands' keys of app/command_keys.h, matched against the
-// key messages before any control sees them. A list-only key counts only while the input list
+// The window's keys on Win32: the commands' keys of app/commands.h, matched against the key
+// messages before any control sees them. A list-only key counts only while the input list
 // has the focus.
 #pragma once
 
@@ -16,8 +16,8 @@ std::optional<ACCEL> AcceleratorOf(const char* key, WORD command);
 
 class TShortcuts {
  public:
-  // commandOf gives the command identifier of a control's name, or 0 for none.
-  explicit TShortcuts(int (*commandOf)(const char* control));
+  // A command's identifier is firstCommandId + its place in the table of commands.
+  explicit TShortcuts(int firstCommandId);
 
   // The command a key message runs, or 0. list is the input list.
   int CommandOf(const MSG& message, HWND list) const;

@@ -1,29 +1,16 @@
 #include "win32/tool_bar.h"
 
-#include <array>
-#include <string_view>
 #include <vector>
 
-#include "win32/main_window.h"
 #include "win32/resources.h"
 
 namespace skerrow {
 
 namespace {
 
-constexpr std::array<TToolCommand, 6> kToolCommands = {{
-    {TWin32Window::kIdAddLog, "BAddLog", &TMainForm::BAddLog, &TMainForm::BAddLogClick},
-    {TWin32Window::kIdSaveList, "BSaveList", &TMainForm::BSaveList, &TMainForm::BSaveListClick},
-    {TWin32Window::kIdRemLog, "BRemLog", &TMainForm::BRemLog, &TMainForm::BRemLogClick},
-    {TWin32Window::kIdClearAll, "BClearAll", &TMainForm::BClearAll, &TMainForm::BClearAllClick},
-    {TWin32Window::kIdProcess, "BProcess", &TMainForm::BProcess, &TMainForm::BProcessClick},
-    {TWin32Window::kIdExit, "BExit", &TMainForm::BExit, &TMainForm::BExitClick},
-}};
-
-// The six images side by side, loaded into an image list of images size pixels square.
+// The images side by side, loaded into an image list of images size pixels square.
 HIMAGELIST LoadImages(int resource, int size) {
-  HIMAGELIST list =
-      ImageList_Create(size, size, ILC_COLOR32, static_cast<int>(kToolCommands.size()), 0);
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, kToolButtonCount, 0);
   HANDLE strip = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0,
                             0, LR_CREATEDIBSECTION);
   if (strip != nullptr) {
@@ -35,26 +22,13 @@ HIMAGELIST LoadImages(int resource, int size) {
 
 }  // namespace
 
-const TToolCommand* TToolBar::Find(int id) {
-  for (const auto& command : kToolCommands) {
-    if (command.Id == id) return &command;
-  }
-  return nullptr;
-}
-
-const TToolCommand* TToolBar::Find(const char* name) {
-  for (const auto& command : kToolCommands) {
-    if (std::string_view(command.Name) == name) return &command;
-  }
-  return nullptr;
-}
-
 TToolBar::~TToolBar() {
   if (images_ != nullptr) ImageList_Destroy(images_);
   if (disabled_images_ != nullptr) ImageList_Destroy(disabled_images_);
 }
 
-void TToolBar::Create(HWND parent, int id, const TMainForm& form) {
+void TToolBar::Create(HWND parent, int id, int firstCommandId) {
+  first_command_id_ = firstCommandId;
   bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
                          WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
                              CCS_NORESIZE | CCS_NOPARENTALIGN,
@@ -62,10 +36,12 @@ void TToolBar::Create(HWND parent, int id, const TMainForm& form) {
                          GetModuleHandleW(nullptr), nullptr);
   SendMessageW(bar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   std::vector<TBBUTTON> buttons;
-  for (const auto& command : kToolCommands) {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    const TCommand& command = kCommands[i];
+    if (!command.OnToolBar()) continue;
     TBBUTTON button = {};
-    button.iBitmap = (form.*command.Model).ImageIndex;
-    button.idCommand = command.Id;
+    button.iBitmap = command.ImageIndex;
+    button.idCommand = first_command_id_ + static_cast<int>(i);
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = BTNS_BUTTON;
     button.iString = -1;
@@ -96,8 +72,10 @@ void TToolBar::ApplyDpi(UINT dpi, int buttonWidth, int buttonHeight, const RECT&
 }
 
 void TToolBar::Sync(const TMainForm& form) {
-  for (const auto& command : kToolCommands) {
-    SendMessageW(bar_, TB_ENABLEBUTTON, command.Id, MAKELPARAM((form.*command.Model).Enabled, 0));
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    if (!kCommands[i].OnToolBar()) continue;
+    SendMessageW(bar_, TB_ENABLEBUTTON, first_command_id_ + static_cast<int>(i),
+                 MAKELPARAM(kCommands[i].Enabled(form), 0));
   }
 }
 

@@ -1,23 +1,16 @@
-// The window's tool bar: six captionless image buttons, left to right Add, Save list, Remove,
-// Clear all, Process and Exit, each bound to its TMainForm model and command, with the tooltip
-// app/command_keys.h gives it. Its images come from the program's resources, at the size nearest
-// the display's scale.
+// The window's tool bar: the captionless image buttons of the commands that app/commands.h puts
+// on the tool bar, left to right as it lists them, each with its command's identifier (the
+// first command's identifier + its place in the table). Its images come from the program's
+// resources, at the size nearest the display's scale.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include "app/main_form.h"
+#include "app/commands.h"
 
 namespace skerrow {
-
-struct TToolCommand {
-  int Id;            // the button's command identifier
-  const char* Name;  // the control's name in TMainForm, which app/command_keys.h uses
-  TToolButton TMainForm::*Model;
-  void (TMainForm::*Command)();
-};
 
 class TToolBar {
  public:
@@ -26,11 +19,8 @@ class TToolBar {
   TToolBar(const TToolBar&) = delete;
   TToolBar& operator=(const TToolBar&) = delete;
 
-  // The tool button of a command identifier, or of a control's name; nullptr for none.
-  static const TToolCommand* Find(int id);
-  static const TToolCommand* Find(const char* name);
-
-  void Create(HWND parent, int id, const TMainForm& form);
+  // firstCommandId: the identifier of the first command of the table.
+  void Create(HWND parent, int id, int firstCommandId);
   // Images, button size and place for a DPI; the place is in pixels at that DPI.
   void ApplyDpi(UINT dpi, int buttonWidth, int buttonHeight, const RECT& place);
   // Enables each button as its model says.
@@ -39,6 +29,7 @@ class TToolBar {
 
  private:
   HWND bar_ = nullptr;
+  int first_command_id_ = 0;
   HIMAGELIST images_ = nullptr;
   HIMAGELIST disabled_images_ = nullptr;
 };

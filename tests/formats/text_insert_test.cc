@@ -284,6 +284,24 @@ TEST_F(ExeTextInsertTest, KeepsTheDescriptionOpenInTheRunsReader) {
   EXPECT_EQ(dir_.Read(In("game.exe")), "exe");
 }
 
+// A glyph block whose first letter position lies where an earlier block of the same insertion
+// writes one starts from the value written there, not from the executable's old bytes: the
+// blocks go in as if one after the other.
+TEST_F(ExeTextInsertTest, ABlockReadsThePositionsThatAnEarlierBlockWrites) {
+  const std::string exe = GlyphExe();
+  SectionFileWriter description = Description();
+  description.Block(0, kGlyphs, 2 * kB, 2).Block(1, Rec(1), 2 * kB, 2);
+  const std::string after = Insert(description, TargetFor({"HIJ", "JH"}), exe);
+  // Block#0: H and I in its two records (J has no record); I's position x0 + LetterAdvance goes
+  // into the record before I's. Block#1 reads that position for J and writes it again.
+  EXPECT_EQ(after, Patched(exe, {{0x30, kX0W},
+                                 {Rec(0), kH},
+                                 {Rec(0) + 4, kXA},
+                                 {Rec(0) + 12, kXAW},
+                                 {Rec(1), kJ},
+                                 {Rec(2), kH}}));
+}
+
 TEST_F(ExeTextInsertTest, RoundTripThroughTheBlockTextFile) {
   ExeBuilder exe(0x200);
   exe.Bytes(0x10, std::string("MENU\0", 5)).F32(0x28, 0.5f);

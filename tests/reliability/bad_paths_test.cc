@@ -78,8 +78,7 @@ TEST(BadPaths, EntryNamesNeverLeaveTheOutputFolder) {
   WriteFile(package, BuildPackage(entries));
   const auto before = FilesBelow(dir.path());
 
-  testing::THostedRun run(SystemFileSystem(), dir.File("out"));
-  testing::THostedRun& state = run;
+  testing::THostedRun state(SystemFileSystem(), dir.File("out"));
   state.ExtractPackage(package);
 
   ASSERT_EQ(state.ResultLines.Count(), static_cast<int>(names.size()));

@@ -579,7 +579,7 @@ TEST_F(WindowTest, ARoundTripThroughTheWindowRestoresThePackages) {
   ASSERT_EQ(toolkit_.ChooserTitles.size(), 1u);
   EXPECT_EQ(toolkit_.ChooserTitles[0], L"Select Directory");
   EXPECT_EQ(toolkit_.FoldersOffered[0], W(dir_.string()));
-  EXPECT_EQ(Form().State.OutputDir, work);
+  EXPECT_EQ(Form().OutputDir(), work);
   ASSERT_EQ(toolkit_.Boxes.size(), 2u);
   EXPECT_EQ(toolkit_.Boxes[0].Text, L"The specified directory does not exist. Create it?");
   EXPECT_EQ(toolkit_.Boxes[1].Title, L"Process status:");
