@@ -1,6 +1,6 @@
 // What the window's logic asks of a toolkit: dialogs, the folder chooser, message boxes, the
 // error display, the keyboard focus, closing the window and letting pending messages run.
-// The Qt window, the headless batch front end and the tests' scripted toolkit implement it.
+// The Qt window, the Win32 window and the tests' scripted toolkit implement it.
 #pragma once
 
 #include <string>
@@ -43,7 +43,7 @@ class TToolkit {
   virtual void ProcessMessages() = 0;
 
   // A line of the run's report has just been added to the results pane (TMainForm::Results),
-  // which a window shows by itself; a front end without a pane may print it.
+  // which a window shows by itself; the tests record it.
   virtual void ReportLine(const std::string& line) { (void)line; }
 
   virtual void FocusResults() = 0;

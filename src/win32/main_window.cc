@@ -31,12 +31,9 @@ struct TPlace {
 // Where the fixed-size controls sit. The labels (Rect.Height 0) are as wide as their text, up to
 // Rect.Width where one is given; their left and top are fixed.
 constexpr TPlace kPlaces[] = {
-    {TWin32Window::kIdLogList, kLogList},
-    {TWin32Window::kIdResults, kResults},
-    {TWin32Window::kIdGroupBox, kGroupBox},
-    {TWin32Window::kIdSaveLog, InWindow(kSaveLog)},
-    {TWin32Window::kIdStop, InWindow(kStop)},
-    {TWin32Window::kIdProgress, InWindow(kProgress)},
+    {TWin32Window::kIdLogList, kLogList},       {TWin32Window::kIdResults, kResults},
+    {TWin32Window::kIdGroupBox, kGroupBox},     {TWin32Window::kIdSaveLog, InWindow(kSaveLog)},
+    {TWin32Window::kIdStop, InWindow(kStop)},   {TWin32Window::kIdProgress, InWindow(kProgress)},
     {TWin32Window::kIdTotal, InWindow(kTotal)},
 };
 constexpr TPlace kLabels[] = {
@@ -235,8 +232,7 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   }
   // The tool buttons sit where the first one's top is, below the bar's top.
   const TRect first = ToolButton(0);
-  const RECT bar = {kToolBar.Left, Scale(first.Top), Scale(kToolBar.Width),
-                    Scale(kToolBar.Height)};
+  const RECT bar = {kToolBar.Left, Scale(first.Top), Scale(kToolBar.Width), Scale(kToolBar.Height)};
   tool_bar_.ApplyDpi(dpi_, Scale(first.Width), Scale(first.Height), bar);
   // The label of what the list holds is a child of the tool bar, whose top is the first
   // button's.

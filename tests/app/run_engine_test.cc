@@ -121,12 +121,11 @@ TEST_F(RunEngineTest, StopEndsTheRunAfterTheFileInHandAndTheNextRunStartsAfresh)
 TEST_F(RunEngineTest, ProjectListsGiveTheirLogsAndAListThatCannotBeReadGivesNone) {
   dir.Write(dir.File("a.lst"), "one.log\r\ntwo.log\r\n");
   dir.Write(dir.File("b.lst"), "three.log\n");
-  EXPECT_EQ(TRunEngine::RunFilesOf(dir.Files, TInputKind::kList,
-                                   {dir.File("a.lst"), dir.File("b.lst")}),
-            (Items{"one.log", "two.log", "three.log"}));
+  EXPECT_EQ(
+      TRunEngine::RunFilesOf(dir.Files, TInputKind::kList, {dir.File("a.lst"), dir.File("b.lst")}),
+      (Items{"one.log", "two.log", "three.log"}));
   EXPECT_EQ(TRunEngine::RunFilesOf(dir.Files, TInputKind::kPackage, {"x.lst"}), Items{"x.lst"});
-  EXPECT_THROW(TRunEngine::RunFilesOf(dir.Files, TInputKind::kList, {dir.File("gone.lst")}),
-               Error);
+  EXPECT_THROW(TRunEngine::RunFilesOf(dir.Files, TInputKind::kList, {dir.File("gone.lst")}), Error);
 }
 
 // The engine with the real handlers: an extraction and the replay of its log give the
