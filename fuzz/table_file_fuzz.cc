@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts =
       SplitParts(std::string_view(reinterpret_cast<const char*>(data), size));
   const auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
-  const TBlock block{.Number = 0, .Offset = 0, .Size = 0x100, .Mode = 1, .BlockSize = 0};
 
   std::optional<TTableFile> table;
   try {
@@ -31,18 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string codes = part(1);
   const std::string text = table->Decode(codes);
   if (!IsUtf8(text)) Fail("the text of the codes is not UTF-8");
-  std::string back;
-  try {
-    back = table->Encode(block, text);
-  } catch (const std::exception& error) {
-    Fail(std::string("the text of the codes does not encode: ") + error.what());
-  }
+  std::vector<std::string> uncovered;
+  const std::string back = table->Encode(text, uncovered);
+  if (!uncovered.empty()) Fail("the text of the codes does not encode: " + uncovered.front());
   if (back != codes) Fail("the text of the codes encodes to other codes");
 
-  try {
-    table->Encode(block, part(2));
-  } catch (const std::exception& error) {
-    CheckSystemError(error);
-  }
+  // Any text encodes, every character that nothing covers named.
+  uncovered.clear();
+  table->Encode(part(2), uncovered);
   return 0;
 }

@@ -39,8 +39,8 @@ std::string TCodeTable::Decode(const std::string& codes) const {
   return table_ ? table_->Decode(codes) : codes;
 }
 
-std::string TCodeTable::Encode(const TBlock& block, const std::string& text) const {
-  if (table_) return table_->Encode(block, text);
+std::string TCodeTable::Encode(const std::string& text, std::vector<std::string>& uncovered) const {
+  if (table_) return table_->Encode(text, uncovered);
   std::string codes = text;
   for (char& c : codes) c = binary_[static_cast<unsigned char>(c)];
   return codes;

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/block_description.h"
 #include "formats/table_file.h"
@@ -39,8 +40,9 @@ class TCodeTable {
 
   // The block text file's text of a run of game codes.
   std::string Decode(const std::string& codes) const;
-  // The game codes of block's text (a table file refuses a character it does not cover).
-  std::string Encode(const TBlock& block, const std::string& text) const;
+  // The game codes of a text. A table file passes over each character it does not cover and
+  // names it in uncovered; a binary table covers every byte.
+  std::string Encode(const std::string& text, std::vector<std::string>& uncovered) const;
 
  private:
   std::string binary_;  // the 256 bytes of a binary table read for insertion

@@ -123,29 +123,35 @@ std::string TTableFile::Decode(const std::string& codes) const {
   return text;
 }
 
-std::string TTableFile::Encode(const TBlock& block, const std::string& text) const {
+std::string TTableFile::Encode(const std::string& text, std::vector<std::string>& uncovered) const {
   std::string codes;
   for (size_t at = 0; at < text.size();) {
     const TMatch match = MatchAt(text, at);
-    if (match.Length == 0) ThrowUncovered(block, text, at);
+    if (match.Length == 0) {
+      auto [problem, length] = Uncovered(text, at);
+      uncovered.push_back(std::move(problem));
+      at += length;
+      continue;
+    }
     codes += static_cast<char>(match.Code);
     at += match.Length;
   }
   return codes;
 }
 
-void TTableFile::ThrowUncovered(const TBlock& block, const std::string& text, size_t at) const {
+std::pair<std::string, size_t> TTableFile::Uncovered(const std::string& text, size_t at) const {
   const TUtf8Char c = DecodeUtf8(text, at);
   if (c.Length == 0) {
-    ThrowBlockError(block, "its text is not UTF-8 (byte 0x" + Hex2(static_cast<uint8_t>(text[at])) +
-                               "), which the table " + path_ + " needs");
+    return {"its text is not UTF-8 (byte 0x" + Hex2(static_cast<uint8_t>(text[at])) +
+                "), which the table " + path_ + " needs",
+            1};
   }
   // A control character is named by its code point alone.
   const bool control = c.CodePoint < 0x20 || (c.CodePoint >= 0x7F && c.CodePoint < 0xA0);
   const std::string named =
       control ? CodePointText(c.CodePoint)
               : "'" + text.substr(at, c.Length) + "' (" + CodePointText(c.CodePoint) + ")";
-  ThrowBlockError(block, named + " is not in the table " + path_);
+  return {named + " is not in the table " + path_, c.Length};
 }
 
 }  // namespace skerrow

@@ -22,6 +22,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/block_description.h"
 
@@ -38,9 +40,9 @@ class TTableFile {
   // The text of a run of game codes.
   std::string Decode(const std::string& codes) const;
 
-  // The game codes of block's text. A character that nothing covers raises "Block#N: 'ж'
-  // (U+0436) is not in the table <path>"; bytes that are not UTF-8 are refused likewise.
-  std::string Encode(const TBlock& block, const std::string& text) const;
+  // The game codes of a text. Every character that nothing covers is passed over and named in
+  // uncovered ("'ж' (U+0436) is not in the table <path>"); so is a byte that is not UTF-8.
+  std::string Encode(const std::string& text, std::vector<std::string>& uncovered) const;
 
  private:
   // The code that text[at] begins with and the bytes it takes; a Length of 0 when nothing
@@ -50,7 +52,8 @@ class TTableFile {
     size_t Length = 0;
   };
   TMatch MatchAt(const std::string& text, size_t at) const;
-  [[noreturn]] void ThrowUncovered(const TBlock& block, const std::string& text, size_t at) const;
+  // What is wrong at text[at], which nothing covers, and how many bytes to pass over.
+  std::pair<std::string, size_t> Uncovered(const std::string& text, size_t at) const;
 
   std::string path_;
   std::array<std::optional<std::string>, 256> texts_;  // by code

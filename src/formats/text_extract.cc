@@ -7,7 +7,9 @@
 //   [End of Block#0]          [End of Block#1]
 //
 // With a table file as CodeTable, the texts are decoded through it and the block text file is
-// UTF-8 (code_table.h); with any other code table they are the game's codes as they stand.
+// UTF-8 (code_table.h); with any other code table they are the game's codes as they stand. In a
+// glyph block, a space step between two letters shows as the code 0x20 between them (through a
+// table file, as the text it gives that code), which insertion reads back as the same step.
 //
 // Both files are written as the blocks are read, each beside its final path, and renamed over
 // it only after the last block: a failing block leaves neither touched, and memory stays the
@@ -15,11 +17,14 @@
 // block's letters whole, as it looks at a run of codes rather than one code at a time.)
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "formats/block_description.h"
 #include "formats/code_table.h"
 #include "formats/format_handlers.h"
 #include "formats/glyph_record.h"
+#include "formats/text_insertion.h"
+#include "platform/error.h"
 #include "platform/line_writer.h"
 #include "platform/little_endian.h"
 #include "platform/number_text.h"
@@ -30,23 +35,46 @@ namespace skerrow {
 
 namespace {
 
+// The code that stands for a space step between two letters of a glyph block: a letter that
+// lies SpaceAdvance rather than LetterAdvance after the one before has a space between them,
+// which insertion reads back as the step, taking no record.
+inline constexpr char kSpaceStepCode = 0x20;
+
 // One letter per record. Each record is read 28 bytes from its start, whatever B is, and a
 // remainder shorter than B counts as one more record; bytes past the executable read as zero.
-// Each letter is handed to onLetter as it is read.
+// Each letter is handed to onLetter as it is read, after the space code of a space step that
+// comes before it. A letter's position lies in the record before its own (for the first
+// letter, in the B bytes before the block, where they lie within the file).
 template <typename OnLetter>
 void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, OnLetter onLetter) {
   values.Line("[" + block.Section() + "]");
+  std::optional<float> position;  // of the letter to come
+  const int64_t before = static_cast<int64_t>(block.Offset) - block.BlockSize + 4;
+  if (before >= 0) {
+    unsigned char bytes[4] = {};
+    exe.Seek(before);
+    exe.Read(bytes, sizeof bytes);
+    position = std::bit_cast<float>(GetU32(bytes));
+  }
   uint64_t k = 0;
+  std::optional<float> previous;
   for (uint64_t consumed = 0; consumed < block.Size; consumed += block.BlockSize, ++k) {
     unsigned char record[kGlyphRecordRead] = {};
     exe.Seek(static_cast<int64_t>(block.Offset + k * block.BlockSize));
     exe.Read(record, sizeof record);
+    if (previous && position &&
+        std::bit_cast<uint32_t>(*position) ==
+            std::bit_cast<uint32_t>(AddSingle(*previous, kSpaceAdvance))) {
+      onLetter(kSpaceStepCode);
+    }
     onLetter(static_cast<char>(LetterCode(GetU32(record))));
     for (int i = 0; i < 6; ++i) {
       const float value = std::bit_cast<float>(GetU32(record + 4 + 4 * i));
       values.Line("Value " + std::to_string(k) + "." + std::to_string(i) + "=" +
                   FormatFloat(value));
     }
+    previous = position;
+    position = std::bit_cast<float>(GetU32(record + 4));
   }
   values.Line("[End of " + block.Section() + "]");
 }
@@ -65,9 +93,11 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
                     TSectionReader& description) {
   TFileSystem& files = run.Files;
-  description.OpenExistingSectionFile(files, descriptionPath);
-  const std::unique_ptr<TFileStream> opened =
-      files.Open(description.ReadValue("Init", "Source"), TFileStream::Mode::kRead);
+  OpenDescription(files, description, descriptionPath);
+  TProblems problems;
+  const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
+  if (exe_path.empty()) throw Error(problems.front().Text());
+  const std::unique_ptr<TFileStream> opened = files.Open(exe_path, TFileStream::Mode::kRead);
   TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
   const TCodeTable code_table =

@@ -76,7 +76,7 @@ TEST_F(DemoWalkthrough, TextGoesIntoTheExecutableAndComesBack) {
 
   Run({"--out", "work", "demo/text/menus.trc"});
   EXPECT_EQ(ReadFile(File("work/menus.txt")),
-            BlockText({"START RACE", "OPTIONS", "QUIT", "PRESSSTART", ""}));
+            BlockText({"START RACE", "OPTIONS", "QUIT", "PRESS START", ""}));
   const std::string vals = ReadFile(File("work/Vals.txt"));
   EXPECT_EQ(vals.rfind("[Block#3]\r\nValue 0.0=-0.225000\r\nValue 0.1=0.800000\r\n", 0), 0u)
       << vals;
@@ -94,20 +94,20 @@ TEST_F(DemoWalkthrough, TextGoesIntoTheExecutableAndComesBack) {
   EXPECT_EQ(patched.substr(0x300 + 10 * 0x1C), original.substr(0x300 + 10 * 0x1C));
 
   // Text blocks come back exactly; in the glyph block the underscore, a blank through the code
-  // table, was stored as a wider step and does not come back as a letter.
+  // table, was stored as a wider step and comes back as the blank that stands for one.
   Run({"--out", "check", "demo/text/menus.trc"});
   EXPECT_EQ(ReadFile(File("check/menus.txt")),
-            BlockText({"GO RACING", "SETTINGS", "EXIT", "PUSHBUTTON", ""}));
+            BlockText({"GO RACING", "SETTINGS", "EXIT", "PUSH BUTTON", ""}));
 }
 
 TEST_F(DemoWalkthrough, Utf8EditGoesThroughTheTableFile) {
   const std::string exe_path = Demo("game/mudflap.exe");
   const std::string original = ReadFile(exe_path);
 
-  // Through menus.tbl the blank shows as "_".
+  // Through menus.tbl the blank, and the wider step of a glyph block, show as "_".
   Run({"--out", "work", "demo/text/menus-utf8.trc"});
   EXPECT_EQ(ReadFile(File("work/menus-utf8.txt")),
-            BlockText({"START_RACE", "OPTIONS", "QUIT", "PRESSSTART", ""}));
+            BlockText({"START_RACE", "OPTIONS", "QUIT", "PRESS_START", ""}));
 
   // Saved as UTF-8 with a byte order mark, as some editors do.
   WriteFile(File("work/menus-utf8.txt"),
@@ -118,7 +118,7 @@ TEST_F(DemoWalkthrough, Utf8EditGoesThroughTheTableFile) {
 
   Run({"--out", "check", "demo/text/menus-utf8.trc"});
   EXPECT_EQ(ReadFile(File("check/menus-utf8.txt")),
-            BlockText({"CAFé_RACE", "RéGLAGES", "FIN", "APPUYEZSUR", ""}));
+            BlockText({"CAFé_RACE", "RéGLAGES", "FIN", "APPUYEZ_SUR", ""}));
 
   // Another insertion leaves the copy as the original.
   WriteFile(File("work/menus-utf8.txt"), BlockText({"GO", "SET", "END", "GO", ""}));
@@ -130,6 +130,20 @@ TEST_F(DemoWalkthrough, Utf8EditGoesThroughTheTableFile) {
   const auto made = RunBatch({"--make-table", "demo/text/codes.bin"}, dir_.path());
   EXPECT_EQ(made.ExitCode, 0);
   EXPECT_EQ(made.Out, ReadFile(Demo("text/menus.tbl")));
+}
+
+// Extracting the text and putting it back unedited changes no byte of the executable, through
+// the binary code table and through the table file alike.
+TEST_F(DemoWalkthrough, AnUneditedRoundTripChangesNoByte) {
+  const std::string exe_path = Demo("game/mudflap.exe");
+  const std::string original = ReadFile(exe_path);
+  for (const std::string description : {"menus", "menus-utf8"}) {
+    SCOPED_TRACE(description);
+    const std::string work = "work-" + description;
+    Run({"--out", work, "demo/text/" + description + ".trc"});
+    Run({"--out", work, work + "/result.log"});
+    EXPECT_EQ(ReadFile(exe_path), original);
+  }
 }
 
 TEST_F(DemoWalkthrough, BadBlockLeavesTheExecutableAlone) {

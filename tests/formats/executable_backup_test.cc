@@ -88,7 +88,7 @@ TEST_F(ExecutableBackupTest, CopyThatIsThereIsKept) {
 TEST_F(ExecutableBackupTest, NoCopyWhenNothingIsWritten) {
   // A refused block: the executable is not touched, so it needs no copy.
   EXPECT_EQ(Insert("ABCDEFGHIJ" + std::string(250, 'A')),
-            "Block#0: its text has 260 characters, more than 255");
+            "menu.txt:2: Block#0: its text has 260 characters, more than 255");
   // A description without blocks writes nothing.
   state_.Sections.SectionLines.reset();  // so the reader does not write the old one back
   dir_.Write(In("menu.trc"), testing::SectionFileWriter()

@@ -13,7 +13,13 @@ namespace {
 
 using testing::ErrorOf;
 
-const TBlock kBlock2{.Number = 2, .Offset = 0, .Size = 0x20, .Mode = kTextMode, .BlockSize = 0};
+// The codes of a text that the table covers whole.
+std::string Encoded(const TTableFile& table, const std::string& text) {
+  std::vector<std::string> uncovered;
+  std::string codes = table.Encode(text, uncovered);
+  EXPECT_TRUE(uncovered.empty()) << text;
+  return codes;
+}
 
 struct TableCase {
   const char* name;
@@ -105,23 +111,34 @@ TEST(TableFileEncode, TakesRawCodesAndTheLongestText) {
       {"{{41}", Codes({0x7B, 0x41})},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Menus().Encode(kBlock2, c.text), c.codes) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Encoded(Menus(), c.text), c.codes) << c.text;
 }
 
-TEST(TableFileEncode, RefusesWhatNothingCovers) {
+// Every character that nothing covers is named, and the rest still encodes.
+TEST(TableFileEncode, NamesEverythingNothingCovers) {
   const struct {
     std::string text;
-    std::string error;
+    std::vector<std::string> uncovered;
+    std::string codes;
   } cases[] = {
-      {"then", "Block#2: 'n' (U+006E) is not in the table menus.tbl"},
-      {"AжЖ", "Block#2: 'Ж' (U+0416) is not in the table menus.tbl"},
-      {"A\tB", "Block#2: U+0009 is not in the table menus.tbl"},
-      {"A\xF0\x9F\x8F\x8D", "Block#2: '\xF0\x9F\x8F\x8D' (U+1F3CD) is not in the table menus.tbl"},
-      {"CA\xE9", "Block#2: its text is not UTF-8 (byte 0xE9), which the table menus.tbl needs"},
-      {"{4}", "Block#2: '4' (U+0034) is not in the table menus.tbl"},
+      {"then", {"'n' (U+006E) is not in the table menus.tbl"}, Codes({0x91})},
+      {"AжЖ", {"'Ж' (U+0416) is not in the table menus.tbl"}, Codes({0x41, 0x81})},
+      {"A\tB", {"U+0009 is not in the table menus.tbl"}, Codes({0x41, 0x42})},
+      {"A\xF0\x9F\x8F\x8D",
+       {"'\xF0\x9F\x8F\x8D' (U+1F3CD) is not in the table menus.tbl"},
+       Codes({0x41})},
+      {"CA\xE9",
+       {"its text is not UTF-8 (byte 0xE9), which the table menus.tbl needs"},
+       Codes({0x43, 0x41})},
+      {"{4}",
+       {"'4' (U+0034) is not in the table menus.tbl", "'}' (U+007D) is not in the table menus.tbl"},
+       Codes({0x7B})},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { Menus().Encode(kBlock2, c.text); }), c.error) << c.text;
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> uncovered;
+    EXPECT_EQ(Menus().Encode(c.text, uncovered), c.codes);
+    EXPECT_EQ(uncovered, c.uncovered);
   }
 }
 
@@ -142,7 +159,7 @@ TEST(TableFileDecode, WritesRawCodesWhereTheTextWouldNotReadBack) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Menus().Decode(c.codes), c.text);
-    EXPECT_EQ(Menus().Encode(kBlock2, c.text), c.codes) << c.text;
+    EXPECT_EQ(Encoded(Menus(), c.text), c.codes) << c.text;
   }
 }
 
@@ -160,7 +177,7 @@ TEST(TableFileDecode, EveryRunOfCodesReadsBackAsItself) {
     for (size_t i = 0; i < length; ++i) codes += alphabet[random() % alphabet.size()];
     const std::string text = table.Decode(codes);
     EXPECT_TRUE(IsUtf8(text)) << text;
-    ASSERT_EQ(table.Encode(kBlock2, text), codes) << text;
+    ASSERT_EQ(Encoded(table, text), codes) << text;
   }
 }
 

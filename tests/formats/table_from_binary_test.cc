@@ -8,8 +8,6 @@
 namespace skerrow {
 namespace {
 
-const TBlock kBlock0{.Number = 0, .Offset = 0, .Size = 0x10, .Mode = kTextMode, .BlockSize = 0};
-
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\r\n" + text).find("\r\n" + line + "\r\n") != std::string::npos;
 }
@@ -47,7 +45,9 @@ TEST(TableFromBinary, TheMakersOwnMappingWinsOverTheIdentity) {
   const TTableFile table("codes.tbl", made.Text);
   for (const auto& [text, byte] : std::vector<std::pair<std::string, int>>{
            {"_", '_'}, {"è", 0xE8}, {"A", 'A'}, {"ÿ", 0xFF}, {"{", '{'}}) {
-    EXPECT_EQ(table.Encode(kBlock0, text), std::string(1, binary[byte])) << text;
+    std::vector<std::string> uncovered;
+    EXPECT_EQ(table.Encode(text, uncovered), std::string(1, binary[byte])) << text;
+    EXPECT_TRUE(uncovered.empty()) << text;
   }
 }
 

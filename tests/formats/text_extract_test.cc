@@ -274,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExtractFailure{"NoExecutable", Init("../in/missing.exe"),
                        "Cannot open file ../in/missing.exe"},
-        ExtractFailure{"NoDescription", "", "Cannot open file "},
+        ExtractFailure{"NoDescription", "", "Cannot open file /scratch/in/menu.trc"},
+        // No message names an empty path.
+        ExtractFailure{"NoSource", "[Init]\r\nBlockSize=0x1C\r\n[END OF Init]\r\n",
+                       "menu.trc: [Init] gives no Source"},
         ExtractFailure{"ExecutableIsAFolder", Init(".."), "Cannot open file .."},
         ExtractFailure{"GlyphBlockSizeZero",
                        SectionFileWriter()

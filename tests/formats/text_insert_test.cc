@@ -140,8 +140,16 @@ const uint32_t kSpace = GlyphReference(' ');
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExeTextGlyphTest,
     ::testing::Values(
-        // The last letter has nothing after it, so it gets no positions.
-        GlyphCase{"HI", "HI", 4 * kB, {{Rec(0), kH}, {Rec(1), kI}, {0x28, kX0}, {0x30, kX0W}}},
+        // Every letter gets its positions, the last one too.
+        GlyphCase{"HI",
+                  "HI",
+                  4 * kB,
+                  {{Rec(0), kH},
+                   {0x28, kX0},
+                   {0x30, kX0W},
+                   {Rec(1), kI},
+                   {Rec(0) + 4, kXA},
+                   {Rec(0) + 12, kXAW}}},
         GlyphCase{"SpaceWidensTheStep",
                   "H IJ",
                   4 * kB,
@@ -151,13 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {Rec(1), kI},
                    {Rec(0) + 4, kXS},
                    {Rec(0) + 12, kXSW},
-                   {Rec(2), kJ}}},
+                   {Rec(2), kJ},
+                   {Rec(1) + 4, kXSA},
+                   {Rec(1) + 12, kXSAW}}},
         GlyphCase{"SpaceBeforeTheLastLetter",
                   "H I",
                   4 * kB,
-                  {{Rec(0), kH}, {Rec(1), kI}, {0x28, kX0}, {0x30, kX0W}}},
-        GlyphCase{"LettersBeyondTheRecordsAreDropped",
-                  "HIJ",
+                  {{Rec(0), kH},
+                   {0x28, kX0},
+                   {0x30, kX0W},
+                   {Rec(1), kI},
+                   {Rec(0) + 4, kXS},
+                   {Rec(0) + 12, kXSW}}},
+        GlyphCase{"LettersFillEveryRecord",
+                  "HI",
                   2 * kB + 5,  // the remainder is no record
                   {{Rec(0), kH},
                    {0x28, kX0},
@@ -174,12 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {Rec(1), kSpace},
                    {Rec(0) + 4, kXS},
                    {Rec(0) + 12, kXSW},
-                   {Rec(2), kI}}},
+                   {Rec(2), kI},
+                   {Rec(1) + 4, kXSA},
+                   {Rec(1) + 12, kXSAW}}},
         GlyphCase{"LeadingBlankIsPlacedAsALetter",
                   " H",
                   4 * kB,
-                  {{Rec(0), kSpace}, {0x28, kX0}, {0x30, kX0W}, {Rec(1), kH}}},
-        GlyphCase{"TrailingBlankGivesTheLastLetterItsPositions",
+                  {{Rec(0), kSpace},
+                   {0x28, kX0},
+                   {0x30, kX0W},
+                   {Rec(1), kH},
+                   {Rec(0) + 4, kXA},
+                   {Rec(0) + 12, kXAW}}},
+        // A blank after the last letter is a step to nothing: it changes nothing more.
+        GlyphCase{"TrailingBlankChangesNothingMore",
                   "HI ",
                   4 * kB,
                   {{Rec(0), kH},
@@ -188,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {Rec(1), kI},
                    {Rec(0) + 4, kXA},
                    {Rec(0) + 12, kXAW}}},
-        GlyphCase{"OneLetter", "H", 4 * kB, {{Rec(0), kH}}}, GlyphCase{"EmptyText", "", 4 * kB, {}},
-        GlyphCase{"BlockSmallerThanARecord", "HI", kB - 1, {}}),
+        GlyphCase{"OneLetter", "H", 4 * kB, {{Rec(0), kH}, {0x28, kX0}, {0x30, kX0W}}},
+        GlyphCase{"EmptyText", "", 4 * kB, {}}),
     [](const ::testing::TestParamInfo<GlyphCase>& info) { return info.param.name; });
 
 TEST_F(ExeTextInsertTest, CodeTableDecidesWhatIsASpace) {
@@ -209,7 +232,9 @@ TEST_F(ExeTextInsertTest, CodeTableDecidesWhatIsASpace) {
                                  {Rec(2), GlyphReference('#')},
                                  {Rec(1) + 4, kXSA},
                                  {Rec(1) + 12, kXSAW},
-                                 {Rec(3), kJ}}));
+                                 {Rec(3), kJ},
+                                 {Rec(2) + 4, 0x3F199999},      // + LetterAdvance
+                                 {Rec(2) + 12, 0x3F233333}}));  // + LetterWidth
 }
 
 TEST_F(ExeTextInsertTest, PositionsAccumulateInSinglePrecision) {
@@ -241,13 +266,18 @@ TEST_F(ExeTextInsertTest, FirstPositionsMayStartTheFile) {
   const std::string exe = ExeBuilder(0x100).F32(0, 0.5f).Data();
   const std::string after =
       Insert(Description().Block(0, kB - 4, 2 * kB, 2), TargetFor({"HI"}), exe);
-  EXPECT_EQ(after, Patched(exe, {{kB - 4, kH}, {2 * kB - 4, kI}, {0, kX0}, {8, kX0W}}));
+  EXPECT_EQ(
+      after,
+      Patched(exe,
+              {{kB - 4, kH}, {2 * kB - 4, kI}, {0, kX0}, {8, kX0W}, {kB, kXA}, {kB + 8, kXAW}}));
 }
 
 TEST_F(ExeTextInsertTest, TextBlocksTakeTheirSizeOfTheMappedText) {
   std::string table = testing::IdentityCodeTable();
   for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)] = c - 'a' + 'A';
   const std::string exe = ExeBuilder(0x100).Data();
+  // Header lines in any letter case, any line ends; the value line less its first six
+  // characters, whatever they are (a warning says so where they are not "Value=").
   const std::string target =
       "[Block#0]\r\nValue=hello\r\n"
       "[block#1]\nValue=HELLO\n"
@@ -257,8 +287,8 @@ TEST_F(ExeTextInsertTest, TextBlocksTakeTheirSizeOfTheMappedText) {
       "[Block#6]\r\nValue=unused\r\n";
   SectionFileWriter d = Description();
   d.Block(0, 0x10, 8, 1)
-      .Block(1, 0x20, 3, 1)
-      .Block(2, 0x30, 3, 1)
+      .Block(1, 0x20, 6, 1)
+      .Block(2, 0x30, 4, 1)
       .Block(3, 0x40, 4, 1)
       .Block(4, 0x50, 4, 1)
       .Section("Block#5", {{"Mode", "7"}});  // listed only: needs no text
@@ -266,8 +296,8 @@ TEST_F(ExeTextInsertTest, TextBlocksTakeTheirSizeOfTheMappedText) {
 
   std::string expected = exe;
   expected.replace(0x10, 8, std::string("HELLO\0\0\0", 8));
-  expected.replace(0x20, 3, "HEL");
-  expected.replace(0x30, 3, "ABC");
+  expected.replace(0x20, 6, std::string("HELLO\0", 6));
+  expected.replace(0x30, 4, std::string("ABC\0", 4));
   expected.replace(0x40, 4, std::string("XYZ\0", 4));
   expected.replace(0x50, 4, std::string(4, '\0'));
   EXPECT_EQ(after, expected);
@@ -291,15 +321,18 @@ TEST_F(ExeTextInsertTest, ABlockReadsThePositionsThatAnEarlierBlockWrites) {
   const std::string exe = GlyphExe();
   SectionFileWriter description = Description();
   description.Block(0, kGlyphs, 2 * kB, 2).Block(1, Rec(1), 2 * kB, 2);
-  const std::string after = Insert(description, TargetFor({"HIJ", "JH"}), exe);
-  // Block#0: H and I in its two records (J has no record); I's position x0 + LetterAdvance goes
-  // into the record before I's. Block#1 reads that position for J and writes it again.
+  const std::string after = Insert(description, TargetFor({"HI", "JH"}), exe);
+  // Block#0: H and I in its two records; I's position x0 + LetterAdvance goes into the record
+  // before I's. Block#1 reads that position for J (the executable holds 9.0 there), writes it
+  // again, and places H one LetterAdvance on.
   EXPECT_EQ(after, Patched(exe, {{0x30, kX0W},
                                  {Rec(0), kH},
                                  {Rec(0) + 4, kXA},
                                  {Rec(0) + 12, kXAW},
                                  {Rec(1), kJ},
-                                 {Rec(2), kH}}));
+                                 {Rec(2), kH},
+                                 {Rec(1) + 4, 0x3F0CCCCC},      // x0 + 2 LetterAdvance
+                                 {Rec(1) + 12, 0x3F166666}}));  // + LetterWidth
 }
 
 TEST_F(ExeTextInsertTest, RoundTripThroughTheBlockTextFile) {
@@ -316,8 +349,9 @@ TEST_F(ExeTextInsertTest, RoundTripThroughTheBlockTextFile) {
   dir_.Write(Out("menu.txt"), TargetFor({"START RACE", "H I"}));
   state_.InsertExeText();
   state_.ExtractExeText(In("menu.trc"));
-  // The space after H is a wider step, not a letter; records after the text keep theirs.
-  EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"START RACE", "HICD"}));
+  // The space after H is a wider step, not a letter, and extraction shows it again; records
+  // after the text keep theirs.
+  EXPECT_EQ(dir_.Read(Out("menu.txt")), TargetFor({"START RACE", "H ICD"}));
 }
 
 // A read error in any file the insertion reads, or an executable that cannot be opened for
@@ -408,23 +442,24 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ExeTextInsertFailureTest,
     ::testing::Values(
         InsertFailure{"GlyphBlockSizeZero", Desc(WithGoodBlock0("0x0").Block(1, kGlyphs, kB, 2)),
-                      kTwoTexts, "Block#1: BlockSize is 0"},
+                      kTwoTexts, "menu.trc: Block#1: BlockSize is 0"},
         InsertFailure{"TextBlockTooLarge", Desc(WithGoodBlock0().Block(1, 0x10, 0x101, 1)),
-                      kTwoTexts, "Block#1: Size 0x101 is over the 256 bytes of a text block"},
+                      kTwoTexts,
+                      "menu.trc: Block#1: Size 0x101 is over the 256 bytes of a text block"},
         InsertFailure{"TextTooLong", Desc(WithGoodBlock0().Block(1, 0x10, 0x10, 1)),
                       TargetFor({"HELLO", std::string(256, 'x')}),
-                      "Block#1: its text has 256 characters, more than 255"},
+                      "menu.txt:5: Block#1: its text has 256 characters, more than 255"},
         InsertFailure{"ShortCodeTable", Desc(WithGoodBlock0()), kTwoTexts,
                       "The code table ../in/codes.bin holds 255 bytes; it needs 256",
                       testing::IdentityCodeTable().substr(0, 255)},
-        InsertFailure{"PositionsBeforeTheFile", Desc(WithGoodBlock0().Block(1, 0x17, kB, 2)),
-                      kTwoTexts,
-                      "Block#1: the letter positions before the block would lie before the "
-                      "start of the executable (Offset 0x17, BlockSize 0x1C)"},
+        InsertFailure{
+            "PositionsBeforeTheFile", Desc(WithGoodBlock0().Block(1, 0x17, kB, 2)), kTwoTexts,
+            "menu.trc: Block#1: the letter positions before the block would lie before the "
+            "start of the executable (Offset 0x17, BlockSize 0x1C)"},
         InsertFailure{
             "ModeMissing",
             Desc(InsertDescription().Section("Block#0", {{"Offset", "0x10"}, {"Size", "0x4"}})),
-            kTwoTexts, "Block#0: Mode is not given"},
+            kTwoTexts, "menu.trc: Block#0: Mode is not given"},
         InsertFailure{"BlockSizeMissing",
                       Desc(SectionFileWriter()
                                .Init({{"Source", "../in/game.exe"},
@@ -432,25 +467,26 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"CodeTable", "../in/codes.bin"}})
                                .Block(0, 0x100, 8, 1)
                                .Block(1, kGlyphs, kB, 2)),
-                      kTwoTexts, "Block#1: BlockSize is not given"},
+                      kTwoTexts, "menu.trc: Block#1: BlockSize is not given"},
         InsertFailure{"BlockMissingInTarget", Desc(WithGoodBlock0().Block(1, 0x10, 4, 1)),
                       TargetFor({"HELLO"}),
                       "Block#1: the target text file menu.txt has no line [Block#1]"},
         InsertFailure{"BlockHeaderIsTheLastLine", Desc(WithGoodBlock0().Block(1, 0x10, 4, 1)),
-                      TargetFor({"HELLO"}) + "[Block#1]", "List index out of bounds (4)"},
-        InsertFailure{"GlyphBlockPastTheEnd", Desc(WithGoodBlock0().Block(1, 0x1F0, 0x20, 2)),
-                      kTwoTexts,
-                      "Block#1: Offset 0x1F0 + Size 0x20 runs past the end of the executable "
-                      "(0x200 bytes)"},
-        InsertFailure{"TextBlockPastTheEnd", Desc(WithGoodBlock0().Block(1, 0x1FE, 4, 1)),
-                      kTwoTexts,
-                      "Block#1: a write at 0x1FE would lie past the end of the executable "
-                      "(0x200 bytes)"},
+                      TargetFor({"HELLO"}) + "[Block#1]",
+                      "menu.txt:4: Block#1: List index out of bounds (4)"},
+        InsertFailure{
+            "GlyphBlockPastTheEnd", Desc(WithGoodBlock0().Block(1, 0x1F0, 0x20, 2)), kTwoTexts,
+            "menu.trc: Block#1: Offset 0x1F0 + Size 0x20 runs past the end of the executable "
+            "(0x200 bytes)"},
+        InsertFailure{
+            "TextBlockPastTheEnd", Desc(WithGoodBlock0().Block(1, 0x1FE, 4, 1)), kTwoTexts,
+            "menu.trc: Block#1: a write at 0x1FE would lie past the end of the executable "
+            "(0x200 bytes)"},
         // With B = 4 the second position of the last record's letter lies past the block.
-        InsertFailure{"PositionPastTheEnd", Desc(WithGoodBlock0("0x4").Block(1, 0x1F8, 8, 2)),
-                      kTwoTexts,
-                      "Block#1: a write at 0x200 would lie past the end of the executable "
-                      "(0x200 bytes)"},
+        InsertFailure{
+            "PositionPastTheEnd", Desc(WithGoodBlock0("0x4").Block(1, 0x1F8, 8, 2)), kTwoTexts,
+            "menu.trc: Block#1: a write at 0x200 would lie past the end of the executable "
+            "(0x200 bytes)"},
         InsertFailure{"NoExecutable", "[Init]\r\nSource=../in/missing.exe\r\n[END OF Init]\r\n",
                       kTwoTexts, "Cannot open file ../in/missing.exe"},
         InsertFailure{"NoTarget",
@@ -458,15 +494,23 @@ INSTANTIATE_TEST_SUITE_P(
                       kTwoTexts, "Cannot open file missing.txt"},
         InsertFailure{"NoCodeTable",
                       "[Init]\r\nSource=../in/game.exe\r\nTarget=menu.txt\r\n[END OF Init]\r\n",
-                      kTwoTexts, "Cannot open file "},
+                      kTwoTexts, "menu.trc: [Init] gives no CodeTable"},
         // 0x100000010 wrapped would be 0x10, a good place: it must be refused instead.
         InsertFailure{"OffsetPast32Bits",
                       Desc(WithGoodBlock0().Section(
                           "Block#1", {{"Offset", "0x100000010"}, {"Size", "0x4"}, {"Mode", "1"}})),
-                      kTwoTexts, "Block#1: Offset 0x100000010 does not fit in 32 bits"},
+                      kTwoTexts, "menu.trc: Block#1: Offset 0x100000010 does not fit in 32 bits"},
+        // A text is never cut to fit: letters beyond the records are refused, not dropped.
+        InsertFailure{"MoreLettersThanRecords",
+                      Desc(WithGoodBlock0().Block(1, kGlyphs, 2 * kB + 5, 2)),
+                      TargetFor({"HELLO", "HIJ"}),
+                      "menu.txt:5: Block#1: 3 letters, the block holds 2 (1 over)"},
+        InsertFailure{"BlockSmallerThanARecord",
+                      Desc(WithGoodBlock0().Block(1, kGlyphs, kB - 1, 2)), kTwoTexts,
+                      "menu.txt:5: Block#1: 2 letters, the block holds 0 (2 over)"},
         InsertFailure{"BodyWithoutEndLine",
                       Desc(WithGoodBlock0()) + "[Block#1]\r\nOffset=0x10\r\nSize=0x4\r\n",
-                      kTwoTexts, "List index out of bounds (14)"}),
+                      kTwoTexts, "menu.trc: List index out of bounds (14)"}),
     [](const ::testing::TestParamInfo<InsertFailure>& info) { return info.param.name; });
 
 }  // namespace

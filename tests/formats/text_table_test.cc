@@ -161,7 +161,7 @@ TEST_F(TextTableTest, UncoveredCharacterChangesNothing) {
   dir_.Write(Out("menu.txt"), TargetFor({"CAFé", "жAR", "PS"}));
   dir_.Write(In("game.exe"), exe);
   EXPECT_EQ(testing::ErrorOf([&] { state_.InsertExeText(); }),
-            "Block#1: 'ж' (U+0436) is not in the table ../in/menus.tbl");
+            "menu.txt:5: Block#1: 'ж' (U+0436) is not in the table ../in/menus.tbl");
   EXPECT_EQ(dir_.Read(In("game.exe")), exe);
   EXPECT_FALSE(dir_.Exists(In("game.exe.bak")));
 }
@@ -185,7 +185,7 @@ TEST_F(TextTableTest, LimitIsCountedInCodes) {
   dir_.Write(In("game.exe"), exe);
   dir_.Write(Out("menu.txt"), TargetFor({text + "é"}));
   EXPECT_EQ(testing::ErrorOf([&] { state_.InsertExeText(); }),
-            "Block#0: its text makes 256 codes, more than 255");
+            "menu.txt:2: Block#0: its text makes 256 codes, more than 255");
   EXPECT_EQ(dir_.Read(In("game.exe")), exe);
 }
 

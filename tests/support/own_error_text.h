@@ -1,5 +1,6 @@
 // The texts the system's own errors begin with: what a test or a fuzz target accepts as a
-// failure reported the system's way.
+// failure reported the system's way. A problem found in an input may stand behind where it
+// lies ("menu.txt:4: Block#0: ...", "menu.trc: [Init] gives no Source").
 #pragma once
 
 #include <array>
@@ -24,7 +25,12 @@ inline bool IsOwnErrorText(std::string_view text) {
   for (std::string_view prefix : kOwnTexts) {
     if (text.starts_with(prefix)) return true;
   }
-  return false;
+  // "name: " or "name:line: " before the text.
+  const size_t located = text.find(": ");
+  if (located == std::string_view::npos || located == 0) return false;
+  const std::string_view rest = text.substr(located + 2);
+  return rest.starts_with("[Init] gives no ") || rest.starts_with("warning: ") ||
+         IsOwnErrorText(rest);
 }
 
 }  // namespace skerrow::testing
