@@ -117,12 +117,8 @@ TEST_F(LogNamingOtherFolders, ReplacementFilesAreReadNeverWritten) {
   const auto before = FilesBelow(dir.path());
   const std::string log = "#Format: DAT\r\n#Source: " + source + "\r\n" + edited + "\r\n" +
                           missing + "\r\n" + source + "\r\n";
-#ifdef _WIN32
-  // Windows holds the source with no sharing: as a replacement it cannot be opened again.
-  EXPECT_EQ(Replay(log), "Cannot open file " + source);
-  EXPECT_EQ(Outside(FilesBelow(dir.path())), Outside(before));
-  return;
-#endif
+  // The source is held open for reading only, so a line may name it as a replacement on every
+  // system.
   EXPECT_EQ(Replay(log), "");
   EXPECT_EQ(Outside(FilesBelow(dir.path())), Outside(before));
   const auto entries = testing::DecodePackage(ReadFile(dir.File("out/p.dat")));
