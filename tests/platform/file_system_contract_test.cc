@@ -19,7 +19,9 @@
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -32,12 +34,23 @@ using testing::ErrorOf;
 // How a file system behaves where systems legitimately differ.
 struct TTraits {
   bool foldsCase;                // "A.TXT" names the file a.txt
+  bool caseOnlyRenameRecases;    // renaming a.txt to A.txt gives the name the new case
   bool backslashSeparates;       // "sub\x" names x in sub, not a file of that name
   char joinSeparator;            // what AbsolutePath puts between the working folder and a name
   std::string absolutePath;      // a path AbsolutePath and IsRelative take as absolute
+  bool removedNameGoesAtOnce;    // even while a stream still holds the removed file
   bool readOnlyRefusesWriting;   // a read-only file opens for reading only
   bool readOnlyRefusesRemoving;  // a read-only file is neither removed nor renamed over
 };
+
+#ifdef _WIN32
+// Wine, which runs the Windows build's tests on Linux, differs from Windows in a few points
+// that the traits of the Win32 file system state.
+bool RunsUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#endif
 
 // A file system with a scratch folder in it that is also the working folder: a.txt holding
 // "abc" and an empty folder sub.
@@ -67,10 +80,12 @@ class TMemoryWorld : public TWorld {
   std::string Root() override { return "/scratch"; }
   TTraits Traits() override {
     return {.foldsCase = letter_case_ == TMemoryFileSystem::TLetterCase::kFolded,
+            .caseOnlyRenameRecases = true,
             // The memory file system separates by the separator the core joins with.
             .backslashSeparates = kPathSeparator == '\\',
             .joinSeparator = '/',
             .absolutePath = "/x/../y",
+            .removedNameGoesAtOnce = true,
             .readOnlyRefusesWriting = true,
             // Removing and renaming change the folder, which a file's access leaves alone.
             .readOnlyRefusesRemoving = false};
@@ -99,21 +114,29 @@ class TDiskWorld : public TWorld {
   std::string Root() override { return dir_.path(); }
 #ifdef _WIN32
   TTraits Traits() override {
+    // Wine keeps the old case on a rename that changes only the case, removes read-only
+    // files and renames over them, and keeps a removed file's name until its last handle
+    // goes (as Windows did before it took the POSIX way).
+    const bool wine = RunsUnderWine();
     return {.foldsCase = true,
+            .caseOnlyRenameRecases = !wine,
             .backslashSeparates = true,
             .joinSeparator = '\\',
             .absolutePath = "C:\\x\\..\\y",
+            .removedNameGoesAtOnce = !wine,
             .readOnlyRefusesWriting = true,
-            .readOnlyRefusesRemoving = true};
+            .readOnlyRefusesRemoving = !wine};
   }
 #else
   TTraits Traits() override {
     // The superuser writes to any file whatever its permissions say.
     const bool permissionsBind = ::geteuid() != 0;
     return {.foldsCase = false,
+            .caseOnlyRenameRecases = true,
             .backslashSeparates = false,
             .joinSeparator = '/',
             .absolutePath = "/x/../y",
+            .removedNameGoesAtOnce = true,
             .readOnlyRefusesWriting = permissionsBind,
             .readOnlyRefusesRemoving = false};
   }
@@ -261,7 +284,7 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
     EXPECT_FALSE(files_.CreateFolder(refused)) << refused;
   }
   Put("b.txt", "old");
-  const auto before = files_.Open("a.txt", Mode::kRead);
+  std::unique_ptr<TFileStream> before = files_.Open("a.txt", Mode::kRead);
   EXPECT_TRUE(files_.Replace("a.txt", "b.txt"));
   EXPECT_FALSE(files_.Exists("a.txt"));
   EXPECT_TRUE(before->SameFileAs(*files_.Open("b.txt", Mode::kRead)));
@@ -275,6 +298,10 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
   EXPECT_FALSE(files_.Remove("missing"));
   EXPECT_TRUE(files_.Remove("b.txt"));
   EXPECT_EQ(before->Size(), 3);  // an open stream keeps its file
+  if (traits_.removedNameGoesAtOnce) {
+    EXPECT_FALSE(files_.Exists("b.txt"));
+  }
+  before.reset();
   EXPECT_FALSE(files_.Exists("b.txt"));
 }
 
@@ -311,9 +338,10 @@ TEST_P(FileSystemContract, LetterCaseCountsUnlessTheSystemFoldsIt) {
                               : (std::set<std::string>{"A.TXT", "a.txt", "sub"}));
 }
 
-TEST_P(FileSystemContract, ARenameThatChangesOnlyTheLetterCaseRenames) {
+TEST_P(FileSystemContract, ARenameThatChangesOnlyTheLetterCaseKeepsTheOneFile) {
   EXPECT_TRUE(files_.Replace("a.txt", "A.txt"));
-  EXPECT_EQ(Names("."), (std::set<std::string>{"A.txt", "sub"}));
+  const char* name = traits_.caseOnlyRenameRecases ? "A.txt" : "a.txt";
+  EXPECT_EQ(Names("."), (std::set<std::string>{name, "sub"}));
   EXPECT_EQ(Contents("A.txt"), "abc");
 }
 
