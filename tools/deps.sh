@@ -3,6 +3,7 @@
 #   tools/deps.sh               the Linux build and its tests
 #   tools/deps.sh windows       the Windows cross-build and its zip
 #   tools/deps.sh windows-test  the Windows cross-build and running its tests under Wine
+#   tools/deps.sh coverage      the Linux build, its tests and the coverage report (gcovr)
 set -euo pipefail
 
 case "${1:-}" in
@@ -19,6 +20,7 @@ case "${1:-}" in
       clang libclang-rt-14-dev
     )
     [ "${SKERROW_GUI_TOOLS:-0}" = 1 ] && packages+=(xvfb xauth imagemagick)
+    [ "${1:-}" = coverage ] && packages+=(gcovr)
     ;;
 esac
 

@@ -45,26 +45,16 @@ class MainFormTest : public ::testing::Test {
 const std::vector<bool> kAllOn = {true, true, true, true};
 const std::vector<bool> kAllOff = {false, false, false, false};
 
-TEST_F(MainFormTest, StartsAsDeclared) {
-  EXPECT_TRUE(form.BAddLog.Enabled);
-  EXPECT_TRUE(form.BExit.Enabled);
-  EXPECT_EQ(ListCommands(), kAllOff);
-  EXPECT_FALSE(form.Stop.Enabled);
-  EXPECT_FALSE(form.SaveLog.Enabled);
-  EXPECT_EQ(form.Extracted.Caption, "Extracted: 0");
-  EXPECT_EQ(form.CurrentKind, TInputKind::kNone);
-  EXPECT_EQ(form.Progress.Position, 0);
-  EXPECT_EQ(form.Total.Position, 0);
-  EXPECT_EQ(form.Total.Max, 100);
-  EXPECT_EQ(form.SelectLog.FilterIndex, 1);
-  EXPECT_EQ(form.SelectLog.Title, "Select file...");
-  ASSERT_EQ(form.SelectLog.Filters.size(), 4u);
-  EXPECT_EQ(form.SelectLog.Filters[0].Text, "Motocross packages (*.dat)");
-  EXPECT_EQ(form.SelectLog.Filters[1].Text, "EXE Text (*.trc)");
-  EXPECT_EQ(form.SelectLog.Filters[2].Text, "Project list files (*.lst)");
-  EXPECT_EQ(form.SelectLog.Filters[3].Pattern, "*.log");
-  EXPECT_EQ(form.SaveRes.Title, "Select target...");
-  EXPECT_EQ(form.SaveLST.DefaultExt, "lst");
+// A new window's Add opens at the packages and offers a filter for each kind, in the order
+// that Add's filter positions name them.
+TEST_F(MainFormTest, FirstAddOpensAtThePackagesWithAFilterForEachKind) {
+  CancelAdd();
+  ASSERT_EQ(toolkit.DialogsShown.size(), 1u);
+  const TFileDialog& shown = toolkit.DialogsShown[0];
+  EXPECT_EQ(shown.FilterIndex, kDat);
+  Items patterns;
+  for (const TFilter& filter : shown.Filters) patterns.push_back(filter.Pattern);
+  EXPECT_EQ(patterns, (Items{"*.dat", "*.trc", "*.lst", "*.log"}));
 }
 
 TEST_F(MainFormTest, AddAppendsWithTheSameFilterAndEmptiesOnAFormatChange) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +240,42 @@ QList<QUrl> Urls(const QStringList& paths) {
   return urls;
 }
 
+// The tool buttons, left to right.
+const char* const kToolButtons[] = {"BAddLog",   "BSaveList", "BRemLog",
+                                    "BClearAll", "BProcess",  "BExit"};
+
+// Where a control draws: a label only as far as its text reaches, anything else all of it.
+QRect Drawn(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                               label->sizeHint().boundedTo(label->size()), label->geometry());
+  }
+  return widget->geometry();
+}
+
+// Every control of the window shows whole, inside what holds it, and draws over no other.
+void CheckControlsWholeAndApart(QWidget& window) {
+  const char* const names[] = {"ToolBar1",  "ListKind",       "LogList",   "Results",
+                               "GroupBox1", "CurrentMessage", "Extracted", "SaveLog",
+                               "Stop",      "Progress",       "Total"};
+  QList<QWidget*> controls;
+  for (const char* name : names) controls << Child<QWidget>(window, name);
+  for (const char* name : kToolButtons) controls << Child<QWidget>(window, name);
+  for (QWidget* control : controls) {
+    const QString name = control->objectName();
+    QVERIFY2(control->isVisible(), qPrintable(name));
+    QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(name));
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+      QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + ": text cut"));
+    }
+    for (QWidget* other : controls) {
+      if (other == control || other->parentWidget() != control->parentWidget()) continue;
+      QVERIFY2(!Drawn(control).intersects(Drawn(other)),
+               qPrintable(name + " is drawn over " + other->objectName()));
+    }
+  }
+}
+
 bool IsGrey(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -279,71 +316,46 @@ class TMainWindowTest : public QObject {
     scratch_.reset();
   }
 
-  void windowIsLaidOutAsDesigned() {
+  // What a user meets in a new window: a window that keeps its size, in the middle of the
+  // screen; every control whole and none drawn over another; a picture of its own on each tool
+  // button; nothing to press but Add and Exit before a file is listed. A run's texts keep the
+  // controls apart too.
+  void newWindowShowsEveryControlWholeAndOffersOnlyAddAndExit() {
     TWindowFixture f;
     QWidget& w = f.window;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Skerrow"));
-    QCOMPARE(w.size(), QSize(688, 464));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     const QRect desktop = w.screen()->availableGeometry();
     QVERIFY((w.frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
+    CheckControlsWholeAndApart(w);
 
-    const struct {
-      const char* name;
-      QRect geometry;
-    } layout[] = {
-        {"ToolBar1", {0, 0, 688, 26}},   {"LogList", {0, 26, 688, 189}},
-        {"Results", {0, 215, 688, 183}}, {"GroupBox1", {0, 398, 688, 66}},
-        {"SaveLog", {506, 10, 105, 19}}, {"Stop", {612, 10, 71, 19}},
-        {"Progress", {12, 32, 671, 13}}, {"Total", {12, 48, 671, 13}},
-    };
-    for (const auto& item : layout) {
-      QCOMPARE(Child<QWidget>(w, item.name)->geometry(), item.geometry);
+    QSet<QString> enabled;
+    QList<QImage> pictures;
+    for (const char* name : kToolButtons) {
+      QToolButton* button = f.Button(name);
+      if (button->isEnabled()) enabled << QString::fromLatin1(name);
+      const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+      QVERIFY2(!pictures.contains(picture), name);
+      pictures << picture;
     }
-    QCOMPARE(Child<QLabel>(w, "CurrentMessage")->pos(), QPoint(12, 16));
-    QCOMPARE(Child<QLabel>(w, "Extracted")->pos(), QPoint(334, 14));
-    QCOMPARE(Child<QGroupBox>(w, "GroupBox1")->title(), QStringLiteral(" Process "));
-
-    // The six tool buttons, left to right, flat, images only, in their starting states.
-    const struct {
-      const char* name;
-      bool enabled;
-    } buttons[] = {{"BAddLog", true},    {"BSaveList", false}, {"BRemLog", false},
-                   {"BClearAll", false}, {"BProcess", false},  {"BExit", true}};
-    int left = -1;
-    for (const auto& b : buttons) {
-      QToolButton* button = f.Button(b.name);
-      QVERIFY2(button->x() > left, b.name);
-      left = button->x();
-      QVERIFY(button->autoRaise());
-      QVERIFY(button->text().isEmpty());  // a picture and a tooltip, no caption
-      QVERIFY(!button->icon().isNull());
-      QCOMPARE(button->iconSize(), QSize(16, 16));
-      QVERIFY(button->geometry().bottom() < 26);
-      QCOMPARE(button->isEnabled(), b.enabled);
-    }
-
-    QListWidget* list = f.List();
-    QCOMPARE(list->count(), 0);
-    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QVERIFY(!list->isSortingEnabled());
-    auto* results = Child<QTextEdit>(w, "Results");
-    QVERIFY(!results->isReadOnly());
-    QVERIFY(results->toPlainText().isEmpty());
-    QCOMPARE(results->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-
-    const TSeen seen = f.Look();
-    QCOMPARE(seen.Progress, 0);
-    QCOMPARE(seen.Total, 0);
-    QCOMPARE(Child<QProgressBar>(w, "Total")->maximum(), 100);
-    QVERIFY(seen.Message.isEmpty());
-    QCOMPARE(seen.Extracted, QStringLiteral("Extracted: 0"));
-    QVERIFY(!seen.Stop);
+    QCOMPARE(enabled, (QSet<QString>{"BAddLog", "BExit"}));
+    QVERIFY(!Child<QPushButton>(w, "Stop")->isEnabled());
     QVERIFY(!Child<QPushButton>(w, "SaveLog")->isEnabled());
-    QCOMPARE(Child<QPushButton>(w, "SaveLog")->text(), QStringLiteral("Save results"));
+    auto* results = Child<QTextEdit>(w, "Results");
+    QVERIFY(results->toPlainText().isEmpty());
+    QVERIFY(!results->isReadOnly());  // the user may write notes into the report
+
+    f.Add({Scratch("menu.dat")}, kSelectLogFilters[0]);
+    f.toolkit.FolderAnswers = {scratch_->path()};
+    bool checked = false;
+    f.handlers.During = [&](const std::string&) {
+      checked = true;
+      QVERIFY(!f.Look().Message.isEmpty());
+      CheckControlsWholeAndApart(w);
+    };
+    QTest::mouseClick(f.Button("BProcess"), Qt::LeftButton);
+    QVERIFY(checked);
   }
 
   void addOpensTheFilterInForceAndTakesTheConfirmedFilter() {

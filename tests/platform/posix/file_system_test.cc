@@ -2,10 +2,13 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/paths.h"
@@ -24,6 +27,23 @@ using Mode = TFileStream::Mode;
 std::unique_ptr<TFileStream> Open(const std::string& path, Mode mode) {
   return SystemFileSystem().Open(path, mode);
 }
+
+// While it lives, the process acts as "nobody" when it runs as root, so that permissions bind.
+class UnprivilegedUser {
+ public:
+  UnprivilegedUser() : saved_(::geteuid()) {
+    if (saved_ == 0 && ::seteuid(kNobody) != 0) ADD_FAILURE() << "cannot act as nobody";
+  }
+  ~UnprivilegedUser() {
+    if (::geteuid() != saved_ && ::seteuid(saved_) != 0) std::abort();
+  }
+  UnprivilegedUser(const UnprivilegedUser&) = delete;
+  UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  uid_t saved_;
+};
 
 TEST(FileSystem, OpenModesAndTheirErrors) {
   TempDir dir;
@@ -63,6 +83,33 @@ TEST(FileSystem, OpenIfExistsTellsNothingThereFromWhatCannotBeRead) {
   char buf[5];
   file->ReadBuffer(buf, 5);
   EXPECT_EQ(std::string(buf, 5), "12345");
+}
+
+// Something that is there but cannot be opened is an error, never "nothing there": a socket
+// (no file of the disk, ENXIO), and a file this user may not read (EACCES). The superuser reads
+// every file, so as root the case is tried as the unprivileged user "nobody".
+TEST(FileSystem, OpenIfExistsRefusesWhatIsThereButCannotBeOpened) {
+  TempDir dir;
+  TFileSystem& files = SystemFileSystem();
+  const std::string socketPath = dir.File("socket");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(socketPath); }), "Cannot open file " + socketPath);
+  ::close(sock);
+
+  const std::string unreadable = dir.File("unreadable");
+  WriteFile(unreadable, "secret");
+  ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the folder stays searchable
+  UnprivilegedUser user;
+  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(unreadable); }), "Cannot open file " + unreadable);
+  EXPECT_EQ(ErrorOf([&] { files.Open(unreadable, Mode::kRead); }),
+            "Cannot open file " + unreadable);
 }
 
 TEST(FileSystem, CreateKeepLeavesTheContentAndSameFileComparesInodes) {
