@@ -19,6 +19,7 @@
 // that comes out as it was in the source is not written again: an unedited package is one copy
 // of its head and one of its data.
 #include "formats/format_handlers.h"
+#include "formats/input_checks.h"
 #include "formats/package_directory.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -78,24 +79,6 @@ bool IsFileOf(TFileSystem& files, const std::string& path, const TFileStream& st
   return there && there->SameFileAs(stream);
 }
 
-// Walks the whole directory once before anything is created, so that a directory running
-// past the end of the file, or a head that does not hold every entry record, is refused up
-// front. Returns the head length: entry 0's DataOffset, or 4 for a package without entries.
-int64_t CheckedHeadLength(TFileStream& source) {
-  TPackageDirectory directory(source, TPackageDirectory::Names::kSkip);
-  if (directory.EntryCount() == 0) return kEntryCountSize;
-  int64_t head = 0;
-  for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
-    directory.ReadEntry();
-    if (i == 0) head = directory.Record().DataOffset;
-  }
-  if (head < directory.Position()) {
-    throw Error("Malformed package " + source.Path() + ": entry 0 data start inside the directory");
-  }
-  if (head > directory.FileSize()) ThrowReadError();
-  return head;
-}
-
 }  // namespace
 
 int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
@@ -107,7 +90,7 @@ int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TS
     ThrowCannotCreate(outputPath);
   }
 
-  const int64_t headLength = CheckedHeadLength(source);
+  const int64_t headLength = CheckedPackageHead(source).Length;
   TPendingFile pending(files, outputPath);
   TFileStream& out = pending.Stream();
   source.Seek(0);

@@ -5,12 +5,16 @@
 namespace skerrow {
 
 std::string TProblem::Text() const {
-  std::string text = Severity == Kind::kWarning ? "warning: " : "";
-  if (!File.empty()) {
-    text += FileNamePart(File);
-    if (Line > 0) text += ":" + std::to_string(Line);
+  std::string text;
+  std::string named;  // the last name said
+  for (const std::string* path : {&Input, &Source, &File}) {
+    if (path->empty() || *path == named) continue;
+    named = *path;
+    text += FileNamePart(*path);
+    if (path == &File && Line > 0) text += ":" + std::to_string(Line);
     text += ": ";
   }
+  if (Severity == Kind::kWarning) text += "warning: ";
   if (!Block.empty()) text += Block + ": ";
   return text + What;
 }

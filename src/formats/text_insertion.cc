@@ -27,7 +27,7 @@ class TBlockProblems {
 
   void Add(const std::string& file, int line, const std::string& what,
            TProblem::Kind kind = TProblem::Kind::kError) {
-    problems_.push_back({kind, file, line, block_.Section(), what});
+    problems_.push_back(TProblem::Of(file, line, block_.Section(), what, kind));
   }
   // An error raised about the block ("Block#N: ...") lies in the description; any other (a
   // read that failed) is told as it stands.
@@ -35,7 +35,7 @@ class TBlockProblems {
     std::string what = error.what();
     const std::string prefix = block_.Section() + ": ";
     if (!what.starts_with(prefix)) {
-      problems_.push_back({TProblem::Kind::kError, "", 0, "", what});
+      problems_.push_back(TProblem::Of("", 0, "", what));
       return;
     }
     what.erase(0, prefix.size());
@@ -256,8 +256,7 @@ std::string DescriptionValue(const TSectionReader& description, const std::strin
                              const char* key, TProblems& problems) {
   std::string value = description.ReadValue("Init", key);
   if (value.empty()) {
-    problems.push_back(
-        {TProblem::Kind::kError, descriptionPath, 0, "", "[Init] gives no " + std::string(key)});
+    problems.push_back(TProblem::Of(descriptionPath, 0, "", "[Init] gives no " + std::string(key)));
   }
   return value;
 }
@@ -269,7 +268,7 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
   insertion.Executable = exe.Path();
   const size_t before = problems.size();
   const auto noted = [&](const std::exception& error) {
-    problems.push_back({TProblem::Kind::kError, "", 0, "", error.what()});
+    problems.push_back(TProblem::Of("", 0, "", error.what()));
   };
 
   TStringList target;
@@ -309,7 +308,7 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
     });
   } catch (const Error& error) {
     // A block setting that cannot be read ends the walk: what follows cannot be told.
-    problems.push_back({TProblem::Kind::kError, descriptionPath, 0, "", error.what()});
+    problems.push_back(TProblem::Of(descriptionPath, 0, "", error.what()));
   }
   insertion.Writes = plan.Take();
   return insertion;
@@ -326,7 +325,7 @@ void CheckInsertion(TFileSystem& files, const std::string& descriptionPath, TPro
     TInsertion insertion = PlanInsertion(files, description, descriptionPath, *exe, problems);
     if (room != nullptr) room->insert(room->end(), insertion.Room.begin(), insertion.Room.end());
   } catch (const Error& error) {
-    problems.push_back({TProblem::Kind::kError, "", 0, "", error.what()});
+    problems.push_back(TProblem::Of("", 0, "", error.what()));
   }
 }
 

@@ -1,0 +1,61 @@
+#include "formats/input_checks.h"
+
+#include "formats/block_description.h"
+#include "formats/code_table.h"
+#include "formats/package_directory.h"
+#include "formats/text_insertion.h"
+#include "platform/error.h"
+
+namespace skerrow {
+
+uint32_t CheckPackageForExtraction(TFileSystem& files, const std::string& path) {
+  const std::unique_ptr<TFileStream> package = files.Open(path, TFileStream::Mode::kRead);
+  TPackageDirectory directory(*package, TPackageDirectory::Names::kRead);
+  for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
+    directory.ReadEntry();
+    if (!directory.DataInFile()) ThrowReadError();
+  }
+  return directory.EntryCount();
+}
+
+TPackageHead CheckedPackageHead(TFileStream& source) {
+  source.Seek(0);
+  TPackageDirectory directory(source, TPackageDirectory::Names::kSkip);
+  if (directory.EntryCount() == 0) return {0, kEntryCountSize};
+  int64_t head = 0;
+  for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
+    directory.ReadEntry();
+    if (i == 0) head = directory.Record().DataOffset;
+  }
+  if (head < directory.Position()) {
+    throw Error("Malformed package " + source.Path() + ": entry 0 data start inside the directory");
+  }
+  if (head > directory.FileSize()) ThrowReadError();
+  return {directory.EntryCount(), head};
+}
+
+void CheckExtraction(TFileSystem& files, const std::string& descriptionPath, TProblems& problems) {
+  const auto noted = [&](const std::string& file, const std::string& what) {
+    problems.push_back(TProblem::Of(file, 0, "", what));
+  };
+  try {
+    TSectionReader description;
+    OpenDescription(files, description, descriptionPath);
+    const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
+    if (exe_path.empty()) return;
+    const std::unique_ptr<TFileStream> exe = files.Open(exe_path, TFileStream::Mode::kRead);
+    const int64_t exe_size = exe->Size();
+    TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
+    try {
+      WalkBlocks(description, [&](const TBlock& block) {
+        if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
+      });
+    } catch (const Error& error) {
+      noted(descriptionPath, error.what());
+    }
+  } catch (const Error& error) {
+    noted("", error.what());
+  }
+}
+
+}  // namespace skerrow
