@@ -51,7 +51,7 @@ void TMainForm::BProcessClick() {
     const auto started = Clock();
     Results.Text.clear();
     report_.Start(*State.Files, State.OutputDir);
-    State.Files->SetWorkingFolder(State.OutputDir);
+    (void)State.Files->SetWorkingFolder(State.OutputDir);
     Total.SetPosition(0);
     Total.SetMax(100);
     const int done = RunFiles(started);
@@ -208,7 +208,7 @@ bool TMainForm::SelectOutputFolder(std::string& folder) {
         continue;
       }
       // A failure shows when a handler writes into the folder.
-      ForceDirectories(*State.Files, chosen);
+      (void)ForceDirectories(*State.Files, chosen);
     }
     folder = chosen;
     last_output_folder_ = chosen;

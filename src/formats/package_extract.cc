@@ -45,7 +45,8 @@ void ExtractPackage(TProcessState& state, const std::string& packagePath) {
     const std::string ext = EntryExtension(directory.Name());
     const std::string folder = EntryTypeFolder(state.OutputDir, ext);
     // A failed creation shows up below as the entry file that cannot be created.
-    if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
+    if (typeFolders.insert(folder).second && !files.Exists(folder))
+      (void)files.CreateFolder(folder);
     const std::string entryPath =
         UnwrittenEntryPath(files, state.WrittenEntryPaths, folder, i, ext);
 

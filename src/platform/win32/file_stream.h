@@ -15,13 +15,13 @@ namespace skerrow {
 class TWin32FileStream : public TFileStream {
  public:
   // The file at path opened in mode; raises the mode's error.
-  static std::unique_ptr<TWin32FileStream> Open(const std::string& path, Mode mode);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> Open(const std::string& path, Mode mode);
   // As Open for kRead, but none when nothing exists at the path (nothing can, for a path
   // Windows cannot name).
-  static std::unique_ptr<TWin32FileStream> OpenIfExists(const std::string& path);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> OpenIfExists(const std::string& path);
   ~TWin32FileStream() override;
 
-  size_t Read(void* buffer, size_t count) override;
+  [[nodiscard]] size_t Read(void* buffer, size_t count) override;
   void WriteBuffer(const void* buffer, size_t count) override;
   int64_t Size() const override;
   void Truncate(int64_t size) override;

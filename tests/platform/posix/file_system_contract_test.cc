@@ -1,11 +1,14 @@
 // The same cases against the in-memory file system and the real one (in a scratch folder on
-// the disk): what the tests learn on the memory file system holds on the disk too.
+// the disk): what the tests learn on the memory file system holds on the disk too, down to the
+// reasons its errors give, which are the disk's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "platform/caught_error.h"
+#include "platform/error_reasons.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
 #include "support/error_of.h"
@@ -15,7 +18,10 @@ namespace skerrow {
 namespace {
 
 using Mode = TFileStream::Mode;
+using testing::CaughtError;
 using testing::ErrorOf;
+using testing::TCaughtError;
+using namespace reasons;
 
 // A file system with a scratch folder in it that is also the working folder: a.txt holding
 // "abc" and an empty folder sub.
@@ -30,8 +36,8 @@ class TMemoryWorld : public TWorld {
  public:
   TMemoryWorld() {
     files_.AddFile("/scratch/a.txt", "abc");
-    files_.AddFolder("/scratch/sub");
-    files_.SetWorkingFolder("/scratch");
+    EXPECT_TRUE(files_.AddFolder("/scratch/sub"));
+    EXPECT_TRUE(files_.SetWorkingFolder("/scratch"));
   }
   TFileSystem& Files() override { return files_; }
   std::string Root() override { return "/scratch"; }
@@ -45,7 +51,7 @@ class TDiskWorld : public TWorld {
   TDiskWorld() {
     testing::WriteFile(dir_.File("a.txt"), "abc");
     testing::MakeDirs(dir_.File("sub"));
-    Files().SetWorkingFolder(dir_.path());
+    EXPECT_TRUE(Files().SetWorkingFolder(dir_.path()));
   }
   TFileSystem& Files() override { return SystemFileSystem(); }
   std::string Root() override { return dir_.path(); }
@@ -79,32 +85,37 @@ TEST_P(FileSystemContract, OpenModesAndTheirErrors) {
   struct Case {
     std::string path;
     Mode mode;
-    std::string error;  // "" when the open succeeds
-    int64_t size;       // the size at open when it does
+    std::string error;   // "" when the open succeeds
+    std::string reason;  // the error's reason
+    int64_t size;        // the size at open when it does
   };
   const Case cases[] = {
-      {"a.txt", Mode::kRead, "", 3},
-      {"a.txt", Mode::kReadWrite, "", 3},
-      {"a.txt", Mode::kCreateKeep, "", 3},
-      {"sub/../a.txt", Mode::kRead, "", 3},
-      {"new.txt", Mode::kCreateNew, "", 0},
-      {"missing", Mode::kRead, "Cannot open file missing", 0},
-      {"missing", Mode::kReadWrite, "Cannot open file missing", 0},
-      {"a.txt", Mode::kCreateNew, "Cannot create file a.txt", 0},
-      {"sub", Mode::kRead, "Cannot open file sub", 0},
-      {"sub", Mode::kCreate, "Cannot create file sub", 0},
-      {"sub", Mode::kCreateNew, "Cannot create file sub", 0},
-      {"", Mode::kRead, "Cannot open file ", 0},
-      {"", Mode::kCreate, "Cannot create file ", 0},
-      {"a.txt/x", Mode::kCreate, "Cannot create file a.txt/x", 0},
-      {"nowhere/x", Mode::kCreate, "Cannot create file nowhere/x", 0},
-      {"a.txt", Mode::kCreate, "", 0},  // last: it truncates
+      {"a.txt", Mode::kRead, "", "", 3},
+      {"a.txt", Mode::kReadWrite, "", "", 3},
+      {"a.txt", Mode::kCreateKeep, "", "", 3},
+      {"sub/../a.txt", Mode::kRead, "", "", 3},
+      {"new.txt", Mode::kCreateNew, "", "", 0},
+      {"missing", Mode::kRead, "Cannot open file missing", kNoSuchFile, 0},
+      {"missing", Mode::kReadWrite, "Cannot open file missing", kNoSuchFile, 0},
+      {"a.txt", Mode::kCreateNew, "Cannot create file a.txt", kExists, 0},
+      {"sub", Mode::kRead, "Cannot open file sub", kIsAFolder, 0},
+      {"sub", Mode::kCreate, "Cannot create file sub", kIsAFolder, 0},
+      {"sub", Mode::kCreateNew, "Cannot create file sub", kExists, 0},
+      {"", Mode::kRead, "Cannot open file ", kNoSuchFile, 0},
+      {"", Mode::kCreate, "Cannot create file ", kNoSuchFile, 0},
+      {"a.txt/x", Mode::kCreate, "Cannot create file a.txt/x", kNotAFolder, 0},
+      {"nowhere/x", Mode::kCreate, "Cannot create file nowhere/x", kNoSuchFile, 0},
+      {"a.txt", Mode::kCreate, "", "", 0},  // last: it truncates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::unique_ptr<TFileStream> stream;
-    EXPECT_EQ(ErrorOf([&] { stream = files_.Open(c.path, c.mode); }),
-              c.error.empty() ? "(no error)" : c.error);
+    const TCaughtError error = CaughtError([&] { stream = files_.Open(c.path, c.mode); });
+    if (c.error.empty()) {
+      EXPECT_EQ(error, TCaughtError());
+    } else {
+      EXPECT_EQ(error, (TCaughtError{c.error, c.path, c.reason}));
+    }
     if (stream) {
       EXPECT_EQ(stream->SizeAtOpen(), c.size);
     }
@@ -117,10 +128,12 @@ TEST_P(FileSystemContract, OpenIfExistsTellsNothingThereFromWhatCannotBeRead) {
   for (const char* nothing : {"", "missing", "missing/a.txt", "a.txt/under-a-file"}) {
     EXPECT_EQ(files_.OpenIfExists(nothing), nullptr) << nothing;
   }
-  EXPECT_EQ(ErrorOf([&] { files_.OpenIfExists("sub"); }), "Cannot open file sub");
+  EXPECT_EQ(CaughtError([&] { (void)files_.OpenIfExists("sub"); }),
+            (TCaughtError{"Cannot open file sub", "sub", kIsAFolder}));
   const auto stream = files_.OpenIfExists("a.txt");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(ErrorOf([&] { stream->WriteBuffer("x", 1); }), "Stream write error");
+  EXPECT_EQ(CaughtError([&] { stream->WriteBuffer("x", 1); }),
+            (TCaughtError{"Stream write error", "a.txt", kBadFile}));
 }
 
 TEST_P(FileSystemContract, StreamsReadWriteSeekTruncateAndCopy) {
@@ -133,7 +146,8 @@ TEST_P(FileSystemContract, StreamsReadWriteSeekTruncateAndCopy) {
   char buffer[8];
   EXPECT_EQ(stream->Read(buffer, 8), 5u);  // short only at the end
   EXPECT_EQ(std::string(buffer, 5), std::string("lo\0\0!", 5));
-  EXPECT_EQ(ErrorOf([&] { stream->ReadBuffer(buffer, 1); }), "Stream read error");
+  EXPECT_EQ(CaughtError([&] { stream->ReadBuffer(buffer, 1); }),
+            (TCaughtError{"Stream read error", "f", kEndOfFile}));
   stream->Truncate(4);
   stream->Sync();
   EXPECT_EQ(Contents("f"), "hell");
@@ -144,7 +158,8 @@ TEST_P(FileSystemContract, StreamsReadWriteSeekTruncateAndCopy) {
   target->CopyFrom(*source, 2);
   EXPECT_EQ(source->Position(), 3);
   EXPECT_EQ(target->Position(), 2);
-  EXPECT_EQ(ErrorOf([&] { target->CopyFrom(*source, 1); }), "Stream read error");
+  EXPECT_EQ(CaughtError([&] { target->CopyFrom(*source, 1); }),
+            (TCaughtError{"Stream read error", "a.txt", kEndOfFile}));
   EXPECT_EQ(Contents("g"), "bc");
 }
 
@@ -161,8 +176,16 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
     EXPECT_EQ(files_.IsFile(c.path), c.file) << c.path;
   }
   EXPECT_TRUE(files_.CreateFolder("sub/inner"));
-  for (const char* refused : {"sub/inner", "a.txt", "missing/x", ""}) {
-    EXPECT_FALSE(files_.CreateFolder(refused)) << refused;
+  const auto failedFor = [](const TFileResult& result) {
+    return result ? std::string("(done)") : result.Reason();
+  };
+  const struct {
+    const char* path;
+    const char* reason;
+  } refused[] = {
+      {"sub/inner", kExists}, {"a.txt", kExists}, {"missing/x", kNoSuchFile}, {"", kNoSuchFile}};
+  for (const auto& c : refused) {
+    EXPECT_EQ(failedFor(files_.CreateFolder(c.path)), c.reason) << c.path;
   }
   Put("b.txt", "old");
   const auto before = files_.Open("a.txt", Mode::kRead);
@@ -170,15 +193,15 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
   EXPECT_FALSE(files_.Exists("a.txt"));
   EXPECT_TRUE(before->SameFileAs(*files_.Open("b.txt", Mode::kRead)));
   EXPECT_TRUE(files_.SameFile("b.txt", "sub/../b.txt"));
-  EXPECT_FALSE(files_.Replace("missing", "c.txt"));
-  EXPECT_FALSE(files_.Replace("b.txt", "sub"));
-  EXPECT_FALSE(files_.Replace("b.txt", "missing/x"));
+  EXPECT_EQ(failedFor(files_.Replace("missing", "c.txt")), kNoSuchFile);
+  EXPECT_EQ(failedFor(files_.Replace("b.txt", "sub")), kIsAFolder);
+  EXPECT_EQ(failedFor(files_.Replace("b.txt", "missing/x")), kNoSuchFile);
   EXPECT_TRUE(files_.CopyPermissions("b.txt", "sub/../b.txt"));
   std::vector<std::string> names = files_.FolderEntries(".");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "sub"}));
-  EXPECT_FALSE(files_.Remove("sub"));
-  EXPECT_FALSE(files_.Remove("missing"));
+  EXPECT_EQ(failedFor(files_.Remove("sub")), kIsAFolder);
+  EXPECT_EQ(failedFor(files_.Remove("missing")), kNoSuchFile);
   EXPECT_TRUE(files_.Remove("b.txt"));
   EXPECT_EQ(before->Size(), 3);  // an open stream keeps its file
   EXPECT_FALSE(files_.Exists("b.txt"));
@@ -191,8 +214,8 @@ TEST_P(FileSystemContract, RelativePathsFollowTheWorkingFolder) {
   EXPECT_TRUE(files_.SetWorkingFolder("sub"));
   EXPECT_EQ(files_.WorkingFolder(), root + "/sub");
   EXPECT_TRUE(files_.IsFile("../a.txt"));
-  EXPECT_FALSE(files_.SetWorkingFolder("../a.txt"));
-  EXPECT_FALSE(files_.SetWorkingFolder("missing"));
+  EXPECT_EQ(files_.SetWorkingFolder("../a.txt").Reason(), kNotAFolder);
+  EXPECT_EQ(files_.SetWorkingFolder("missing").Reason(), kNoSuchFile);
   EXPECT_EQ(files_.WorkingFolder(), root + "/sub");
   EXPECT_TRUE(files_.ProcessRuns(files_.ProcessId()));
 }

@@ -70,7 +70,7 @@ TEST(Win32FileSystem, OpenErrorsNameThePath) {
       {"", Mode::kRead, "Cannot open file "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { files.Open(c.path, c.mode); }), c.error) << c.path;
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open(c.path, c.mode); }), c.error) << c.path;
   }
   EXPECT_EQ(dir.Read("there"), "x");
   EXPECT_FALSE(files.Exists(dir.File("bad")));
@@ -83,7 +83,8 @@ TEST(Win32FileSystem, OpenIfExistsTellsMissingFromUnreadable) {
   EXPECT_EQ(files.OpenIfExists(dir.File("missing")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("no\\folder\\x")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("there"))->Size(), 3);
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(dir.path()); }), "Cannot open file " + dir.path());
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(dir.path()); }),
+            "Cannot open file " + dir.path());
 }
 
 TEST(Win32FileSystem, CreateModes) {
@@ -108,8 +109,9 @@ TEST(Win32FileSystem, ReadWriteHoldsTheFileWithNoSharing) {
   {
     auto held = files.Open(dir.File("source.dat"), Mode::kReadWrite);
     const std::string path = dir.File("source.dat");
-    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kRead); }), "Cannot open file " + path);
-    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kCreate); }), "Cannot create file " + path);
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open(path, Mode::kRead); }), "Cannot open file " + path);
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open(path, Mode::kCreate); }),
+              "Cannot create file " + path);
     EXPECT_EQ(held->Size(), 4);
     // Looking at it is no sharing: a rebuild still finds out that its output is its source.
     EXPECT_TRUE(files.Exists(path));
