@@ -220,8 +220,8 @@ void TMainForm::SaveLogClick() {
     const std::string rtf = PlainTextToRtf(Results.Text);
     try {
       file.Stream().WriteBuffer(rtf.data(), rtf.size());
-    } catch (const Error&) {
-      throw Error("Failed to Save Stream");
+    } catch (const Error& e) {
+      throw Error("Failed to Save Stream", e.Path(), e.Reason());
     }
     file.Commit();
   }
