@@ -119,8 +119,8 @@ class TMemoryFileSystem : public TFileSystem {
   TWalk Walk(const std::string& path, std::vector<std::string>* names = nullptr) const;
   static const char* MissingReason(const TWalk& walk);
   std::string Fold(std::string_view name) const;
-  std::unique_ptr<TFileStream> OpenNode(const std::string& path, std::shared_ptr<TNode> file,
-                                        bool writable);
+  [[nodiscard]] std::unique_ptr<TFileStream> OpenNode(const std::string& path,
+                                                      std::shared_ptr<TNode> file, bool writable);
   void SnapshotInto(const TNode& folder, const std::string& prefix, TTree& tree) const;
 
   TLetterCase letter_case_;

@@ -29,10 +29,11 @@ class TPosixFileStream : public TFileStream {
  private:
   // Takes over fd, which open() gave for path; a folder is no file to stream. None, fd closed
   // and error set to the errno value, when it cannot be streamed.
-  static std::unique_ptr<TPosixFileStream> Adopt(const std::string& path, int fd, int& error);
+  [[nodiscard]] static std::unique_ptr<TPosixFileStream> Adopt(const std::string& path, int fd,
+                                                               int& error);
   TPosixFileStream(const std::string& path, int fd, int64_t size, uint64_t device, uint64_t inode);
 
-  bool KernelCopy(TPosixFileStream& source, uint64_t& count);
+  [[nodiscard]] bool KernelCopy(TPosixFileStream& source, uint64_t& count);
 
   int fd_;
   uint64_t device_;

@@ -32,7 +32,8 @@ class TWin32FileStream : public TFileStream {
  private:
   // Takes over an open handle: checks that it is a file and, for kCreate, empties it. Closes
   // the handle and raises the mode's error when either fails.
-  static std::unique_ptr<TWin32FileStream> Adopt(const std::string& path, HANDLE handle, Mode mode);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> Adopt(const std::string& path,
+                                                               HANDLE handle, Mode mode);
   TWin32FileStream(const std::string& path, HANDLE handle, int64_t size,
                    const BY_HANDLE_FILE_INFORMATION& info);
 
@@ -42,6 +43,6 @@ class TWin32FileStream : public TFileStream {
 };
 
 // The identity of an open file: its volume's serial number and its index on that volume.
-bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
+[[nodiscard]] bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
 
 }  // namespace skerrow
