@@ -36,9 +36,9 @@ std::string JoinParts(const std::vector<std::string>& parts, const std::string& 
 std::vector<std::string> TScratch::Start(const uint8_t* data, size_t size, size_t fewest,
                                          size_t most) {
   files_ = std::make_unique<TMemoryFileSystem>();
-  files_->AddFolder(In(""));
-  files_->AddFolder(Out());
-  files_->SetWorkingFolder(Out());
+  if (!files_->AddFolder(In("")) || !files_->AddFolder(Out()) || !files_->SetWorkingFolder(Out())) {
+    Fail("no scratch folders");
+  }
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t cut = bytes.find(kFaultSeparator);
   faults_.clear();
@@ -81,7 +81,8 @@ void TScratch::ArmFaults() {
       files_->LimitSpace(Number(words));
     } else if (word == "read") {
       const std::string path = input(Number(words));
-      files_->FailReadAt(path, static_cast<int64_t>(Number(words) & 0xFFFFFFFF));
+      // A fault armed on no file (there are no inputs) is no fault.
+      (void)files_->FailReadAt(path, static_cast<int64_t>(Number(words) & 0xFFFFFFFF));
     } else if (word == "sync") {
       files_->FailSyncs(static_cast<int>(Number(words) % 64));
     } else if (word == "close") {
@@ -89,9 +90,9 @@ void TScratch::ArmFaults() {
     } else if (word == "rename") {
       files_->FailReplaces(static_cast<int>(Number(words) % 64));
     } else if (word == "refuse") {
-      files_->SetRefusesChanges(Number(words) % 2 == 0 ? Out() : In(""));
+      (void)files_->SetRefusesChanges(Number(words) % 2 == 0 ? Out() : In(""));
     } else if (word == "readonly") {
-      files_->SetAccess(input(Number(words)), TMemoryFileSystem::TAccess::kReadOnly);
+      (void)files_->SetAccess(input(Number(words)), TMemoryFileSystem::TAccess::kReadOnly);
     }
   }
 }

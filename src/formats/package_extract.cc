@@ -47,7 +47,9 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
     const std::string ext = EntryExtension(directory.Name());
     const std::string folder = EntryTypeFolder(run.OutputDir, ext);
     // A failed creation shows up below as the entry file that cannot be created.
-    if (typeFolders.insert(folder).second && !files.Exists(folder)) files.CreateFolder(folder);
+    if (typeFolders.insert(folder).second && !files.Exists(folder)) {
+      (void)files.CreateFolder(folder);
+    }
     const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
 
     const TEntryRecord& record = directory.Record();

@@ -3,11 +3,20 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/error_reasons.h"
 
 namespace skerrow {
 
 void TFileStream::ReadBuffer(void* buffer, size_t count) {
-  if (Read(buffer, count) != count) ThrowReadError();
+  if (Read(buffer, count) != count) FailRead(reasons::kEndOfFile);
+}
+
+void TFileStream::FailRead(const std::string& reason) const {
+  ThrowReadError(ErrorPath(), reason);
+}
+
+void TFileStream::FailWrite(const std::string& reason) const {
+  ThrowWriteError(ErrorPath(), reason);
 }
 
 void TFileStream::CopyFrom(TFileStream& source, uint64_t count) {

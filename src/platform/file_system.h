@@ -14,12 +14,32 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace skerrow {
 
+// What an operation that raises no error reports: done, or failed for the system's reason (as
+// Error::Reason() has them). Tested as a bool; never to be ignored.
+class [[nodiscard]] TFileResult {
+ public:
+  TFileResult() = default;  // done
+  static TFileResult Failed(std::string reason) { return TFileResult(false, std::move(reason)); }
+
+  explicit operator bool() const { return done_; }
+  // Why it failed; empty when it was done (or the reason is not known).
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  TFileResult(bool done, std::string reason) : done_(done), reason_(std::move(reason)) {}
+
+  bool done_ = true;
+  std::string reason_;
+};
+
 // A file opened for one operation: exact reads and writes that raise the system's own errors,
-// and 64-bit positions. The position is the stream's own; reads and writes advance it.
+// and 64-bit positions. The position is the stream's own; reads and writes advance it. Its
+// errors carry its path and the system's reason (error.h).
 class TFileStream {
  public:
   enum class Mode {
@@ -35,11 +55,16 @@ class TFileStream {
   TFileStream& operator=(const TFileStream&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The path the stream's errors name: Path(), unless the file stands in for another one (a
+  // pending file names the file it is to replace, not its own temporary name).
+  const std::string& ErrorPath() const { return error_path_.empty() ? path_ : error_path_; }
+  void SetErrorPath(std::string path) { error_path_ = std::move(path); }
 
   // Reads up to count bytes at the position; returns how many were read, fewer only at the
   // end of the file. A failing read raises "Stream read error": it never looks like the end.
-  virtual size_t Read(void* buffer, size_t count) = 0;
-  // Reads exactly count bytes or raises "Stream read error".
+  [[nodiscard]] virtual size_t Read(void* buffer, size_t count) = 0;
+  // Reads exactly count bytes or raises "Stream read error" (the reason: "unexpected end of
+  // file" when the file ends first).
   void ReadBuffer(void* buffer, size_t count);
   // Writes exactly count bytes at the position or raises "Stream write error".
   virtual void WriteBuffer(const void* buffer, size_t count) = 0;
@@ -79,7 +104,12 @@ class TFileStream {
   TFileStream(std::string path, int64_t sizeAtOpen)
       : path_(std::move(path)), size_at_open_(sizeAtOpen) {}
 
+  // "Stream read error" and "Stream write error" about this stream's file, for reason.
+  [[noreturn]] void FailRead(const std::string& reason) const;
+  [[noreturn]] void FailWrite(const std::string& reason) const;
+
   std::string path_;
+  std::string error_path_;  // empty: path_
   int64_t position_ = 0;
   int64_t size_at_open_ = 0;
 };
@@ -88,11 +118,13 @@ class TFileSystem {
  public:
   virtual ~TFileSystem() = default;
 
-  // The file at path, opened in mode; folders never open. The errors are those of the mode.
-  virtual std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) = 0;
+  // The file at path, opened in mode; folders never open. The errors are those of the mode,
+  // with the system's reason.
+  [[nodiscard]] virtual std::unique_ptr<TFileStream> Open(const std::string& path,
+                                                          TFileStream::Mode mode) = 0;
   // The file at path open for reading, or none when nothing at all exists there. Something
   // that exists but cannot be read as a file (a folder, no access) is "Cannot open file %s".
-  virtual std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) = 0;
+  [[nodiscard]] virtual std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) = 0;
 
   // Something of any kind (file, folder, with any attributes) exists at path.
   virtual bool Exists(const std::string& path) = 0;
@@ -104,22 +136,22 @@ class TFileSystem {
   // Both paths name one existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
-  // Creates one folder; false when that failed.
-  virtual bool CreateFolder(const std::string& path) = 0;
-  // Renames from over to, replacing a file at to in one step; false when that failed.
-  virtual bool Replace(const std::string& from, const std::string& to) = 0;
-  // Removes a file; false when that failed.
-  virtual bool Remove(const std::string& path) = 0;
+  // Creates one folder.
+  virtual TFileResult CreateFolder(const std::string& path) = 0;
+  // Renames from over to, replacing a file at to in one step.
+  virtual TFileResult Replace(const std::string& from, const std::string& to) = 0;
+  // Removes a file.
+  virtual TFileResult Remove(const std::string& path) = 0;
   // Gives the file at to the permissions of the file at from, as far as the platform has
-  // them (nothing on Windows); false when that failed.
-  virtual bool CopyPermissions(const std::string& from, const std::string& to) = 0;
+  // them (nothing on Windows).
+  virtual TFileResult CopyPermissions(const std::string& from, const std::string& to) = 0;
   // The names (not paths) of what the folder holds, "." and ".." left out; empty when it
   // cannot be read.
   virtual std::vector<std::string> FolderEntries(const std::string& folder) = 0;
 
   // The working folder, against which relative paths are taken.
   virtual std::string WorkingFolder() = 0;
-  virtual bool SetWorkingFolder(const std::string& path) = 0;
+  virtual TFileResult SetWorkingFolder(const std::string& path) = 0;
 
   // path made absolute against the working folder, with no other normalisation.
   virtual std::string AbsolutePath(const std::string& path) = 0;

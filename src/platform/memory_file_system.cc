@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/error.h"
+#include "platform/error_reasons.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -52,15 +53,21 @@ struct TMemoryFileSystem::TDisk {
   }
 };
 
-// Where a path leads. Ok is false when a folder on the way is missing or is a file. Name is
-// the last component when the path ends in one (not in "/", "." or ".."); Parent is then the
-// folder that holds or would hold it.
+// Where a path leads. Ok is false when a folder on the way is missing or is a file, and
+// Failure then says which. Name is the last component when the path ends in one (not in "/",
+// "." or ".."); Parent is then the folder that holds or would hold it.
 struct TMemoryFileSystem::TWalk {
   bool Ok = false;
+  const char* Failure = reasons::kNoSuchFile;
   TNode* Parent = nullptr;
   std::string Name;
   std::shared_ptr<TNode> Node;
 };
+
+// Why a walk found nothing: a folder on the way is missing or a file, or the last name is.
+const char* TMemoryFileSystem::MissingReason(const TWalk& walk) {
+  return walk.Ok ? reasons::kNoSuchFile : walk.Failure;
+}
 
 class TMemoryFileSystem::TStream : public TFileStream {
  public:
@@ -90,12 +97,13 @@ class TMemoryFileSystem::TStream : public TFileStream {
   int64_t Size() const override { return static_cast<int64_t>(file_->Bytes.size()); }
 
   void Truncate(int64_t size) override {
-    if (!writable_ || closed_ || size < 0) ThrowWriteError();
+    if (!writable_ || closed_) FailWrite(reasons::kBadFile);
+    if (size < 0) FailWrite(reasons::kInvalidArgument);
     written_ = true;
     const uint64_t now = file_->Bytes.size();
     const uint64_t wanted = static_cast<uint64_t>(size);
     if (wanted > now && disk_->Space) {
-      if (wanted - now > *disk_->Space) ThrowWriteError();
+      if (wanted - now > *disk_->Space) FailWrite(reasons::kNoSpace);
       *disk_->Space -= wanted - now;
     }
     if (wanted < now) disk_->Free(now - wanted);
@@ -115,12 +123,13 @@ class TMemoryFileSystem::TStream : public TFileStream {
     } else {
       Put(bytes, n);
     }
-    if (n != count) ThrowReadError();
+    if (n != count) memory->FailRead(reasons::kEndOfFile);
   }
 
   void Sync() override {
     ++disk_->Syncs;
-    if (closed_ || !TDisk::Allow(disk_->SyncsLeft)) ThrowWriteError();
+    if (closed_) FailWrite(reasons::kBadFile);
+    if (!TDisk::Allow(disk_->SyncsLeft)) FailWrite(reasons::kInputOutput);
   }
 
   void Close() override {
@@ -128,7 +137,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
     closed_ = true;
     --disk_->OpenStreams;
     // As on a real disk, only a file written to can report a failure when it is closed.
-    if (written_ && !TDisk::Allow(disk_->ClosesLeft)) ThrowWriteError();
+    if (written_ && !TDisk::Allow(disk_->ClosesLeft)) FailWrite(reasons::kInputOutput);
   }
 
   bool SameFileAs(const TFileStream& other) const override {
@@ -140,20 +149,22 @@ class TMemoryFileSystem::TStream : public TFileStream {
   // How many of count bytes a read at the position gets; raises "Stream read error" when the
   // file's failing byte lies among them.
   size_t Readable(uint64_t count) const {
-    if (closed_) ThrowReadError();
+    if (closed_) FailRead(reasons::kBadFile);
     const uint64_t size = file_->Bytes.size();
     const uint64_t position = static_cast<uint64_t>(position_);
     if (position >= size) return 0;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(count, size - position));
     const int64_t bad = file_->ReadErrorAt;
-    if (bad >= position_ && bad < position_ + static_cast<int64_t>(n)) ThrowReadError();
+    if (bad >= position_ && bad < position_ + static_cast<int64_t>(n)) {
+      FailRead(reasons::kInputOutput);
+    }
     return n;
   }
 
   // Writes what the disk has room for of count bytes at the position, then raises "Stream
   // write error" unless that was all of them. Only bytes that grow the file take room.
   void Put(const char* bytes, size_t count) {
-    if (!writable_ || closed_) ThrowWriteError();
+    if (!writable_ || closed_) FailWrite(reasons::kBadFile);
     written_ = true;
     std::string& data = file_->Bytes;
     const uint64_t at = static_cast<uint64_t>(position_);
@@ -168,14 +179,14 @@ class TMemoryFileSystem::TStream : public TFileStream {
       std::memcpy(data.data() + at, bytes, n);
       position_ += static_cast<int64_t>(n);
     }
-    if (n != count) ThrowWriteError();
+    if (n != count) FailWrite(reasons::kNoSpace);
   }
 
   void CopyThroughBuffer(TFileStream& source, uint64_t count) {
     char block[64 * 1024];
     while (count > 0) {
       const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, sizeof block));
-      if (source.Read(block, chunk) != chunk) ThrowReadError();
+      source.ReadBuffer(block, chunk);
       Put(block, chunk);
       count -= chunk;
     }
@@ -229,7 +240,11 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
   std::string_view missing;  // a name not found: only the last component may be one
   auto step = [&](std::string_view component) {
     if (component.empty()) return true;
-    if (!missing.empty() || !folders.back()->Folder) return false;
+    if (!missing.empty()) return false;
+    if (!folders.back()->Folder) {
+      walk.Failure = reasons::kNotAFolder;
+      return false;
+    }
     last = IsDotName(component) ? std::string_view() : component;
     if (component == ".") return true;
     if (component == "..") {
@@ -267,7 +282,10 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
   } else {
     TNode* node = folders.back();
     // A trailing "/" asks for a folder: a file there is no match.
-    if (IsSeparator(path.back()) && !node->Folder) return walk;
+    if (IsSeparator(path.back()) && !node->Folder) {
+      walk.Failure = reasons::kNotAFolder;
+      return walk;
+    }
     walk.Node = node->shared_from_this();
     if (!last.empty()) {
       walk.Parent = folders[folders.size() - 2];
@@ -275,6 +293,7 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
     }
   }
   walk.Ok = true;
+  walk.Failure = nullptr;
   return walk;
 }
 
@@ -289,22 +308,29 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
   using Mode = TFileStream::Mode;
   TWalk walk = Walk(path);
   if (mode == Mode::kRead || mode == Mode::kReadWrite) {
-    if (!walk.Node || walk.Node->Folder || walk.Node->Access == TAccess::kNone ||
+    if (!walk.Node) ThrowCannotOpen(path, MissingReason(walk));
+    if (walk.Node->Folder) ThrowCannotOpen(path, reasons::kIsAFolder);
+    if (walk.Node->Access == TAccess::kNone ||
         (mode == Mode::kReadWrite && walk.Node->Access == TAccess::kReadOnly))
-      ThrowCannotOpen(path);
+      ThrowCannotOpen(path, reasons::kPermissionDenied);
     return OpenNode(path, walk.Node, mode == Mode::kReadWrite);
   }
-  if (!walk.Ok) ThrowCannotCreate(path);
+  if (!walk.Ok) ThrowCannotCreate(path, walk.Failure);
   if (walk.Node) {
-    if (walk.Node->Folder || mode == Mode::kCreateNew || walk.Node->Access != TAccess::kReadWrite)
-      ThrowCannotCreate(path);
+    if (mode == Mode::kCreateNew) ThrowCannotCreate(path, reasons::kExists);
+    if (walk.Node->Folder) ThrowCannotCreate(path, reasons::kIsAFolder);
+    if (walk.Node->Access != TAccess::kReadWrite) {
+      ThrowCannotCreate(path, reasons::kPermissionDenied);
+    }
     if (mode == Mode::kCreate) {
       disk_->Free(walk.Node->Bytes.size());
       walk.Node->Bytes.clear();
     }
     return OpenNode(path, walk.Node, true);
   }
-  if (IsSeparator(path.back()) || walk.Parent->RefusesChanges) ThrowCannotCreate(path);
+  // "new/" asks for a folder, which no open makes.
+  if (IsSeparator(path.back())) ThrowCannotCreate(path, reasons::kIsAFolder);
+  if (walk.Parent->RefusesChanges) ThrowCannotCreate(path, reasons::kPermissionDenied);
   auto file = std::make_shared<TNode>(false);
   walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, file};
   return OpenNode(path, std::move(file), true);
@@ -313,7 +339,8 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
 std::unique_ptr<TFileStream> TMemoryFileSystem::OpenIfExists(const std::string& path) {
   TWalk walk = Walk(path);
   if (!walk.Node) return nullptr;
-  if (walk.Node->Folder || walk.Node->Access == TAccess::kNone) ThrowCannotOpen(path);
+  if (walk.Node->Folder) ThrowCannotOpen(path, reasons::kIsAFolder);
+  if (walk.Node->Access == TAccess::kNone) ThrowCannotOpen(path, reasons::kPermissionDenied);
   return OpenNode(path, walk.Node, false);
 }
 
@@ -336,11 +363,13 @@ bool TMemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   return first.Node && first.Node == Walk(b).Node;
 }
 
-bool TMemoryFileSystem::CreateFolder(const std::string& path) {
+TFileResult TMemoryFileSystem::CreateFolder(const std::string& path) {
   const TWalk walk = Walk(path);
-  if (!walk.Ok || walk.Node || walk.Parent->RefusesChanges) return false;
+  if (!walk.Ok) return TFileResult::Failed(walk.Failure);
+  if (walk.Node) return TFileResult::Failed(reasons::kExists);
+  if (walk.Parent->RefusesChanges) return TFileResult::Failed(reasons::kPermissionDenied);
   walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, std::make_shared<TNode>(true)};
-  return true;
+  return TFileResult();
 }
 
 namespace {
@@ -357,47 +386,62 @@ bool Holds(const TNodeType& node, const TNodeType* folder) {
 
 }  // namespace
 
-bool TMemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+TFileResult TMemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  using reasons::kInvalidArgument;
   ++disk_->Replaces;
-  if (!TDisk::Allow(disk_->ReplacesLeft)) return false;
+  if (!TDisk::Allow(disk_->ReplacesLeft)) return TFileResult::Failed(reasons::kInputOutput);
   const TWalk source = Walk(from);
   const TWalk target = Walk(to);
-  if (!source.Node || source.Name.empty() || !target.Ok || target.Name.empty()) return false;
+  if (!source.Node) return TFileResult::Failed(MissingReason(source));
+  if (!target.Ok) return TFileResult::Failed(target.Failure);
+  // "/", "." or "..": no entry of a folder to move, or to move onto.
+  if (source.Name.empty() || target.Name.empty()) return TFileResult::Failed(kInvalidArgument);
   if (source.Node == target.Node) {
     // The same entry: at most the case of its name changes (where case is folded).
     if (source.Parent == target.Parent)
       target.Parent->Entries[Fold(target.Name)].Name = target.Name;
-    return true;
+    return TFileResult();
   }
-  if (source.Parent->RefusesChanges || target.Parent->RefusesChanges) return false;
+  if (source.Parent->RefusesChanges || target.Parent->RefusesChanges) {
+    return TFileResult::Failed(reasons::kPermissionDenied);
+  }
   if (target.Node) {
-    if (target.Node->Folder != source.Node->Folder) return false;
-    if (target.Node->Folder && !target.Node->Entries.empty()) return false;
+    if (target.Node->Folder && !source.Node->Folder)
+      return TFileResult::Failed(reasons::kIsAFolder);
+    if (!target.Node->Folder && source.Node->Folder)
+      return TFileResult::Failed(reasons::kNotAFolder);
+    if (target.Node->Folder && !target.Node->Entries.empty()) {
+      return TFileResult::Failed(reasons::kFolderNotEmpty);
+    }
   }
   // A folder cannot move into itself.
-  if (source.Node->Folder && Holds(*source.Node, target.Parent)) return false;
+  if (source.Node->Folder && Holds(*source.Node, target.Parent)) {
+    return TFileResult::Failed(kInvalidArgument);
+  }
   if (target.Node) disk_->Free(target.Node->Bytes.size());
   std::shared_ptr<TNode> moved = source.Node;
   source.Parent->Entries.erase(Fold(source.Name));
   target.Parent->Entries[Fold(target.Name)] = {target.Name, std::move(moved)};
-  return true;
+  return TFileResult();
 }
 
-bool TMemoryFileSystem::Remove(const std::string& path) {
+TFileResult TMemoryFileSystem::Remove(const std::string& path) {
   const TWalk walk = Walk(path);
-  if (!walk.Node || walk.Node->Folder || walk.Name.empty()) return false;
-  if (walk.Parent->RefusesChanges) return false;
+  if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
+  if (walk.Node->Folder || walk.Name.empty()) return TFileResult::Failed(reasons::kIsAFolder);
+  if (walk.Parent->RefusesChanges) return TFileResult::Failed(reasons::kPermissionDenied);
   disk_->Free(walk.Node->Bytes.size());
   walk.Parent->Entries.erase(Fold(walk.Name));
-  return true;
+  return TFileResult();
 }
 
-bool TMemoryFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
+TFileResult TMemoryFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
   const TWalk source = Walk(from);
   const TWalk target = Walk(to);
-  if (!source.Node || !target.Node) return false;
+  if (!source.Node) return TFileResult::Failed(MissingReason(source));
+  if (!target.Node) return TFileResult::Failed(MissingReason(target));
   target.Node->Access = source.Node->Access;
-  return true;
+  return TFileResult();
 }
 
 std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& folder) {
@@ -409,15 +453,16 @@ std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& fol
   return names;
 }
 
-bool TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
+TFileResult TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
   // The folder is kept by the names it was found by, "." and ".." walked away.
   std::vector<std::string> names;
   const TWalk walk = Walk(path, &names);
-  if (!walk.Node || !walk.Node->Folder) return false;
+  if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
+  if (!walk.Node->Folder) return TFileResult::Failed(reasons::kNotAFolder);
   std::string folder;
   for (const std::string& name : names) folder += "/" + name;
   working_folder_ = folder.empty() ? "/" : folder;
-  return true;
+  return TFileResult();
 }
 
 std::string TMemoryFileSystem::AbsolutePath(const std::string& path) {

@@ -33,19 +33,20 @@ class TMemoryFileSystem : public TFileSystem {
   explicit TMemoryFileSystem(TLetterCase letterCase = TLetterCase::kKept);
   ~TMemoryFileSystem() override;
 
-  std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override;
-  std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) override;
+  [[nodiscard]] std::unique_ptr<TFileStream> Open(const std::string& path,
+                                                  TFileStream::Mode mode) override;
+  [[nodiscard]] std::unique_ptr<TFileStream> OpenIfExists(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
   bool IsFile(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
-  bool CreateFolder(const std::string& path) override;
-  bool Replace(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
-  bool CopyPermissions(const std::string& from, const std::string& to) override;
+  TFileResult CreateFolder(const std::string& path) override;
+  TFileResult Replace(const std::string& from, const std::string& to) override;
+  TFileResult Remove(const std::string& path) override;
+  TFileResult CopyPermissions(const std::string& from, const std::string& to) override;
   std::vector<std::string> FolderEntries(const std::string& folder) override;
   std::string WorkingFolder() override { return working_folder_; }
-  bool SetWorkingFolder(const std::string& path) override;
+  TFileResult SetWorkingFolder(const std::string& path) override;
   std::string AbsolutePath(const std::string& path) override;
   bool IsRelative(const std::string& path) override;
   std::string PathKey(const std::string& path) override;
@@ -56,7 +57,7 @@ class TMemoryFileSystem : public TFileSystem {
   // --- Setting up, without any switch getting in the way ---
 
   // Creates path and every missing parent folder; false when a file is in the way.
-  bool AddFolder(const std::string& path);
+  [[nodiscard]] bool AddFolder(const std::string& path);
   // Puts bytes into the file at path (created with its missing parents, or replaced).
   void AddFile(const std::string& path, const std::string& bytes);
   // The bytes of the file at path; none when there is no file.
@@ -67,26 +68,33 @@ class TMemoryFileSystem : public TFileSystem {
   void SetProcessRuns(uint64_t id, bool runs);
 
   // --- Failure switches ---
+  //
+  // Each failure carries the reason a POSIX disk gives for it (error_reasons.h), and so does
+  // every failure the file system finds by itself: a missing file, a folder where a file is
+  // asked for, a write to a stream opened for reading.
 
   // The disk has room for bytes more bytes, then is full: a write that would grow a file
-  // past that stores what fits and raises "Stream write error". Writing over bytes a file
-  // already has takes no room; cutting, replacing or removing a file gives its room back.
+  // past that stores what fits and raises "Stream write error" (no space left on device).
+  // Writing over bytes a file already has takes no room; cutting, replacing or removing a
+  // file gives its room back.
   void LimitSpace(uint64_t bytes);
-  // Reading the byte at offset of the file at path raises "Stream read error" (the file
-  // keeps the fault through renames). False when there is no file.
-  bool FailReadAt(const std::string& path, int64_t offset);
-  // Every flush after the first `after` ones raises "Stream write error".
+  // Reading the byte at offset of the file at path raises "Stream read error" (input/output
+  // error); the file keeps the fault through renames. False when there is no file.
+  [[nodiscard]] bool FailReadAt(const std::string& path, int64_t offset);
+  // Every flush after the first `after` ones raises "Stream write error" (input/output
+  // error).
   void FailSyncs(int after = 0);
-  // Every rename after the first `after` ones fails.
+  // Every rename after the first `after` ones fails (input/output error).
   void FailReplaces(int after = 0);
   // Every close of a file written to after the first `after` ones raises "Stream write
-  // error" (the file is released all the same).
+  // error" (input/output error); the file is released all the same.
   void FailCloses(int after = 0);
   // The folder takes no new entry and gives none away (create, rename in or out, remove),
-  // as a folder without write permission. False when there is no folder.
-  bool SetRefusesChanges(const std::string& folder, bool refuses = true);
-  // The file opens only as access allows. False when there is no file.
-  bool SetAccess(const std::string& path, TAccess access);
+  // as a folder without write permission (permission denied). False when there is no
+  // folder.
+  [[nodiscard]] bool SetRefusesChanges(const std::string& folder, bool refuses = true);
+  // The file opens only as access allows (permission denied). False when there is no file.
+  [[nodiscard]] bool SetAccess(const std::string& path, TAccess access);
   // Every switch off again.
   void Heal();
 
@@ -109,9 +117,10 @@ class TMemoryFileSystem : public TFileSystem {
   class TStream;
 
   TWalk Walk(const std::string& path, std::vector<std::string>* names = nullptr) const;
+  static const char* MissingReason(const TWalk& walk);
   std::string Fold(std::string_view name) const;
-  std::unique_ptr<TFileStream> OpenNode(const std::string& path, std::shared_ptr<TNode> file,
-                                        bool writable);
+  [[nodiscard]] std::unique_ptr<TFileStream> OpenNode(const std::string& path,
+                                                      std::shared_ptr<TNode> file, bool writable);
   void SnapshotInto(const TNode& folder, const std::string& prefix, TTree& tree) const;
 
   TLetterCase letter_case_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/error_reasons.h"
 
 namespace skerrow {
 
@@ -57,7 +58,7 @@ std::string JoinPath(const std::string& a, const std::string& b) {
   return joined;
 }
 
-bool ForceDirectories(TFileSystem& files, const std::string& path) {
+TFileResult ForceDirectories(TFileSystem& files, const std::string& path) {
   if (path.empty()) throw Error("Unable to create directory");
   // Walk up to the first folder that exists, then create the rest parents first.
   std::vector<std::string> missing;
@@ -72,8 +73,15 @@ bool ForceDirectories(TFileSystem& files, const std::string& path) {
     if (cut == std::string::npos || cut == 0) break;
     current.resize(cut);
   }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) files.CreateFolder(*it);
-  return files.IsFolder(path);
+  // A folder that another process made meanwhile is as good as one made here: only the end
+  // counts, and the reason of the last creation that failed tells why it was not reached.
+  TFileResult failed;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    TFileResult created = files.CreateFolder(*it);
+    if (!created) failed = std::move(created);
+  }
+  if (files.IsFolder(path)) return TFileResult();
+  return failed ? TFileResult::Failed(reasons::kNotAFolder) : failed;
 }
 
 }  // namespace skerrow

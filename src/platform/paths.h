@@ -38,8 +38,9 @@ std::string ChangeExt(const std::string& path, const std::string& ext);
 std::string JoinPath(const std::string& a, const std::string& b);
 
 // Creates path with every missing parent, parents first; a path is cut into its folders at
-// both "\" and "/". Raises "Unable to create directory" for an empty path; returns whether the
-// folder exists afterwards.
-bool ForceDirectories(TFileSystem& files, const std::string& path);
+// both "\" and "/". Raises "Unable to create directory" for an empty path; done when the
+// folder exists afterwards, else failed for the reason of the last folder that could not be
+// made.
+TFileResult ForceDirectories(TFileSystem& files, const std::string& path);
 
 }  // namespace skerrow

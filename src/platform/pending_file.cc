@@ -20,26 +20,35 @@ TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
   const bool onDisk = &files == &SystemFileSystem();
   const std::string own = folder + prefix + std::to_string(files.ProcessId()) + "-";
   static unsigned serial = 0;
+  std::string reason;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
     temp_path_ = own + std::to_string(++serial);
     // Registered before it exists, so that a signal never leaves it behind.
     if (onDisk) registry_slot_ = RegisterPendingPath(temp_path_.c_str());
     try {
       stream_ = files.Open(temp_path_, TFileStream::Mode::kCreateNew);
-    } catch (const Error&) {
+    } catch (const Error& e) {
       Forget();
+      reason = e.Reason();
       // Taken by a file of an earlier process with this id: try the next number.
       if (files.Exists(temp_path_)) continue;
-      ThrowCannotCreate(finalPath);
+      ThrowCannotCreate(finalPath, reason);
     }
   }
-  if (!stream_) ThrowCannotCreate(finalPath);
-  if (replacesFile) files.CopyPermissions(finalPath, temp_path_);
+  if (!stream_) ThrowCannotCreate(finalPath, reason);
+  // Its errors are about the file it is to become: the temporary name is gone afterwards.
+  stream_->SetErrorPath(finalPath);
+  // A failure is left alone: the owner of a file just created may always change its mode,
+  // except on a volume that has no modes to change (FAT refuses with EPERM), where every file
+  // has the same ones anyway.
+  if (replacesFile) (void)files.CopyPermissions(finalPath, temp_path_);
 }
 
 TPendingFile::~TPendingFile() {
   stream_.reset();
-  if (!committed_ && !temp_path_.empty()) files_.Remove(temp_path_);
+  // A pending file that cannot be removed stays as a leftover, which a later pending file for
+  // the same path removes once this process has ended; a destructor has nobody to tell.
+  if (!committed_ && !temp_path_.empty()) (void)files_.Remove(temp_path_);
   Forget();
 }
 
@@ -50,19 +59,26 @@ void TPendingFile::Forget() {
 
 void TPendingFile::Finish() {
   if (!stream_) {
-    if (!finished_) ThrowWriteError();  // an earlier Finish failed: it stays failed
+    // An earlier Finish failed: it stays failed, for the same reason.
+    if (!finished_) ThrowWriteError(final_path_, failure_reason_);
     return;
   }
   // Released whatever happens next, so a failed flush or close is never tried again.
   const std::unique_ptr<TFileStream> stream = std::move(stream_);
-  if (replaces_) stream->Sync();
-  stream->Close();
+  try {
+    if (replaces_) stream->Sync();
+    stream->Close();
+  } catch (const Error& e) {
+    failure_reason_ = e.Reason();
+    throw;
+  }
   finished_ = true;
 }
 
 void TPendingFile::Commit() {
   Finish();
-  if (!files_.Replace(temp_path_, final_path_)) ThrowCannotCreate(final_path_);
+  const TFileResult renamed = files_.Replace(temp_path_, final_path_);
+  if (!renamed) ThrowCannotCreate(final_path_, renamed.Reason());
   committed_ = true;
   Forget();
 }

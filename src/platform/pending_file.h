@@ -18,8 +18,9 @@ namespace skerrow {
 
 class TPendingFile {
  public:
-  // Creates the file beside finalPath ("Cannot create file %s" with finalPath). When it will
-  // replace a file, it takes that file's permissions.
+  // Creates the file beside finalPath ("Cannot create file %s" with finalPath, and the reason
+  // the file beside it could not be made). When it will replace a file, it takes that file's
+  // permissions. Stream()'s errors name finalPath too.
   TPendingFile(TFileSystem& files, const std::string& finalPath);
   ~TPendingFile();
   TPendingFile(const TPendingFile&) = delete;
@@ -47,6 +48,7 @@ class TPendingFile {
   bool replaces_ = false;
   bool finished_ = false;
   bool committed_ = false;
+  std::string failure_reason_;  // why Finish failed
   int registry_slot_ = -1;
 
   // Takes the temporary path out of the signal registry.

@@ -25,7 +25,10 @@ void RemoveLeftoverPendingFiles(TFileSystem& files, const std::string& folder,
                                 const std::string& prefix) {
   for (const auto& name : files.FolderEntries(folder.empty() ? files.WorkingFolder() : folder)) {
     const uint64_t id = LeftoverProcessId(name, prefix);
-    if (id != 0 && id != files.ProcessId() && !files.ProcessRuns(id)) files.Remove(folder + name);
+    // A leftover that cannot be removed is only disk space, and not this run's business.
+    if (id != 0 && id != files.ProcessId() && !files.ProcessRuns(id)) {
+      (void)files.Remove(folder + name);
+    }
   }
 }
 

@@ -17,7 +17,7 @@ inline constexpr size_t kPendingRegistrySlots = 16;
 
 // Registers path (a NUL-terminated text that stays valid until Unregister). Returns the slot,
 // or -1 when every slot is taken.
-int RegisterPendingPath(const char* path);
+[[nodiscard]] int RegisterPendingPath(const char* path);
 void UnregisterPendingPath(int slot);
 
 // Removes the file at every registered path. Async-signal-safe.

@@ -18,8 +18,9 @@ void WriteNew(TFileSystem& files, const std::string& path, const std::string& te
     file->WriteBuffer(text.data(), text.size());
     file->Close();
   } catch (const Error&) {
-    // A new file cut short by a full disk would pass for a written one: it goes again.
-    files.Remove(path);
+    // A new file cut short by a full disk would pass for a written one: it goes again. Should
+    // that fail too, the write error still tells that the file is not what was asked for.
+    (void)files.Remove(path);
     throw;
   }
 }
@@ -50,9 +51,12 @@ void RewriteInPlace(TFileSystem& files, const std::string& path, std::unique_ptr
     file.reset();
     try {
       Overwrite(*files.Open(path, TFileStream::Mode::kReadWrite), old);
-    } catch (const Error&) {
-      throw Error("Stream write error: " + path +
-                  " may be left half written, as its earlier bytes could not be put back");
+    } catch (const Error& e) {
+      // The reason is that of the failed put-back: why the file may be left half written.
+      throw Error::NamingPath("Stream write error: " + path +
+                                  " may be left half written, as its earlier bytes could not "
+                                  "be put back",
+                              path, e.Reason());
     }
     throw;
   }
@@ -70,8 +74,8 @@ void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::
   std::unique_ptr<TFileStream> existing;
   try {
     existing = files.Open(path, TFileStream::Mode::kReadWrite);
-  } catch (const Error&) {
-    ThrowCannotCreate(path);
+  } catch (const Error& e) {
+    ThrowCannotCreate(path, e.Reason());
   }
   if (existing->SizeAtOpen() == static_cast<int64_t>(text.size()) &&
       ReadWholeStream(*existing) == text) {

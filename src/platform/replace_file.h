@@ -15,7 +15,8 @@ namespace skerrow {
 // may not write raises "Cannot create file %s"; a short write, a failed flush or a failed close
 // raises "Stream write error" and leaves the old file as it was; only when an in-place rewrite
 // fails and its old bytes cannot be put back either does the error go on to name the file that
-// may be left half written. (Not named ReplaceFile: Windows' headers make that name a macro.)
+// may be left half written. Every error names path and carries the system's reason. (Not named
+// ReplaceFile: Windows' headers make that name a macro.)
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text);
 
 }  // namespace skerrow

@@ -158,7 +158,8 @@ TEST_F(OutputFolderTest, EmptyFieldFailsWithoutAQuestion) {
 TEST_F(OutputFolderTest, ChooserOpensAtTheLastOutputFolderAndAddWhereTheLastAddWasConfirmed) {
   const std::string first = dir.Files.WorkingFolder();
   ASSERT_TRUE(ProcessTyping(dir.File("one"), ""));
-  dir.Files.SetWorkingFolder(dir.path());  // the working folder moving elsewhere changes nothing
+  EXPECT_TRUE(dir.Files.SetWorkingFolder(
+      dir.path()));  // the working folder moving elsewhere changes nothing
   ASSERT_TRUE(ProcessTyping(dir.File("two"), ""));
   ASSERT_EQ(toolkit.ChoosersOpened.size(), 2u);
   EXPECT_EQ(toolkit.ChoosersOpened[0].Field, first);

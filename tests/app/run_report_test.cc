@@ -200,7 +200,7 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   handlers.FailOn.clear();
   form.Invoke(&TMainForm::BClearAllClick);
   Add({"/g/a.dat"}, 1);
-  dir.Files.Remove(dir.File("result.log"));
+  EXPECT_TRUE(dir.Files.Remove(dir.File("result.log")));
   dir.MakeDirs(dir.File("result.log"));
   EXPECT_FALSE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),

@@ -23,7 +23,7 @@ class ExecutableBackupTest : public ::testing::Test {
   ExecutableBackupTest() {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
-    dir_.Files.SetWorkingFolder(dir_.File("out"));
+    EXPECT_TRUE(dir_.Files.SetWorkingFolder(dir_.File("out")));
     state_.Description = In("menu.trc");
     dir_.Write(In("menu.trc"), Description().Text());
     dir_.Write(In("codes.bin"), std::string(256, 'x').replace(0x41, 3, "ABC"));
@@ -117,7 +117,8 @@ TEST_F(ExecutableBackupTest, NoPatchWhenTheDiskFailsTheCopy) {
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
        "Cannot create file ../in/game.exe.bak"},
       {"read error in the executable",
-       [this](TMemoryFileSystem& f) { f.FailReadAt(In("game.exe"), 6); }, "Stream read error"},
+       [this](TMemoryFileSystem& f) { EXPECT_TRUE(f.FailReadAt(In("game.exe"), 6)); },
+       "Stream read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

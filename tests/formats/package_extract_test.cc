@@ -263,7 +263,7 @@ TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
 // A folder that takes no new file fails the first entry that needs a file in it.
 TEST_F(PackageExtract, OutputFolderThatTakesNoNewFile) {
   const std::string path = WritePackage("p.dat", {{"a", "1"}});
-  dir_.Files.SetRefusesChanges(out_);
+  EXPECT_TRUE(dir_.Files.SetRefusesChanges(out_));
   EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }),
             "Cannot create file " + out_ + Native("//00000000"));
   EXPECT_TRUE(state_.ResultLines.Empty());

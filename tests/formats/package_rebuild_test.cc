@@ -420,18 +420,23 @@ TEST_F(PackageRebuild, DiskFailuresLeaveTheEarlierPackage) {
   };
   const std::vector<Case> cases = {
       {"read error in kept data",
-       [&](TMemoryDir& d, const std::string&) { d.Files.FailReadAt(d.File("src/p.dat"), 1000); },
+       [&](TMemoryDir& d, const std::string&) {
+         EXPECT_TRUE(d.Files.FailReadAt(d.File("src/p.dat"), 1000));
+       },
        "Stream read error"},
       {"read error in a later entry's kept data",
        [&](TMemoryDir& d, const std::string&) {
-         d.Files.FailReadAt(d.File("src/p.dat"), secondData + 1);
+         EXPECT_TRUE(d.Files.FailReadAt(d.File("src/p.dat"), secondData + 1));
        },
        "Stream read error"},
       {"read error in the directory",
-       [&](TMemoryDir& d, const std::string&) { d.Files.FailReadAt(d.File("src/p.dat"), 6); },
+       [&](TMemoryDir& d, const std::string&) {
+         EXPECT_TRUE(d.Files.FailReadAt(d.File("src/p.dat"), 6));
+       },
        "Stream read error"},
       {"read error in a replacement",
-       [&](TMemoryDir& d, const std::string& r) { d.Files.FailReadAt(r, 2); }, "Stream read error"},
+       [&](TMemoryDir& d, const std::string& r) { EXPECT_TRUE(d.Files.FailReadAt(r, 2)); },
+       "Stream read error"},
       {"full disk", [&](TMemoryDir& d, const std::string&) { d.Files.LimitSpace(100); },
        "Stream write error"},
       {"failed flush before the rename",
@@ -441,7 +446,9 @@ TEST_F(PackageRebuild, DiskFailuresLeaveTheEarlierPackage) {
       {"failed rename", [&](TMemoryDir& d, const std::string&) { d.Files.FailReplaces(); },
        "Cannot create file $out"},
       {"output folder takes no new file",
-       [&](TMemoryDir& d, const std::string&) { d.Files.SetRefusesChanges(d.File("out")); },
+       [&](TMemoryDir& d, const std::string&) {
+         EXPECT_TRUE(d.Files.SetRefusesChanges(d.File("out")));
+       },
        "Cannot create file $out"},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,7 @@ class ExeTextExtractTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    dir_.Files.SetWorkingFolder(state_.OutputDir);
+    EXPECT_TRUE(dir_.Files.SetWorkingFolder(state_.OutputDir));
   }
 
   static SectionFileWriter Description(const std::string& blockSize = "0x1C") {
@@ -239,7 +239,7 @@ TEST_F(ExeTextExtractTest, DiskFailuresLeaveBothEarlierTextFiles) {
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
        "Cannot create file " + JoinPath("/scratch/out", "menu.txt")},
       {"read error in the executable",
-       [](TMemoryFileSystem& f) { f.FailReadAt("/scratch/in/game.exe", 0x12); },
+       [](TMemoryFileSystem& f) { EXPECT_TRUE(f.FailReadAt("/scratch/in/game.exe", 0x12)); },
        "Stream read error"},
   };
   for (const Case& c : cases) {

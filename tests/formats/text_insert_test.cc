@@ -73,7 +73,7 @@ class ExeTextInsertTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    dir_.Files.SetWorkingFolder(state_.OutputDir);
+    EXPECT_TRUE(dir_.Files.SetWorkingFolder(state_.OutputDir));
     state_.Description = In("menu.trc");
   }
 
@@ -378,9 +378,9 @@ TEST_F(ExeTextInsertTest, DiskFailuresLeaveTheExecutable) {
     dir_.Write(In("codes.bin"), testing::IdentityCodeTable());
     dir_.Write(In("game.exe"), exe);
     if (c.badByte < 0) {
-      dir_.Files.SetAccess(c.file, TMemoryFileSystem::TAccess::kReadOnly);
+      EXPECT_TRUE(dir_.Files.SetAccess(c.file, TMemoryFileSystem::TAccess::kReadOnly));
     } else {
-      dir_.Files.FailReadAt(c.file, c.badByte);
+      EXPECT_TRUE(dir_.Files.FailReadAt(c.file, c.badByte));
     }
     try {
       state_.InsertExeText();

@@ -56,7 +56,7 @@ class TextTableTest : public ::testing::Test {
     dir_.MakeDirs(dir_.File("in"));
     dir_.MakeDirs(dir_.File("out"));
     state_.OutputDir = dir_.File("out");
-    dir_.Files.SetWorkingFolder(state_.OutputDir);
+    EXPECT_TRUE(dir_.Files.SetWorkingFolder(state_.OutputDir));
     state_.Description = In("menu.trc");
     dir_.Write(In("menus.tbl"), kTable);
     dir_.Write(In("codes.bin"), testing::IdentityCodeTable());

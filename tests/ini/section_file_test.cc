@@ -221,21 +221,21 @@ TEST(SectionFileTest, WriteBackThatTheDiskFailsLeavesTheFileAsItWas) {
        "Cannot create file " + a},
       {"folder that takes no new file, full disk",
        [](testing::TMemoryDir& d) {
-         d.Files.SetRefusesChanges(d.path());
+         EXPECT_TRUE(d.Files.SetRefusesChanges(d.path()));
          d.Files.LimitSpace(2);  // room for two of the three CRs the lines gain
        },
        "Stream write error"},
       {"folder that takes no new file, failed close",
        [](testing::TMemoryDir& d) {
-         d.Files.SetRefusesChanges(d.path());
+         EXPECT_TRUE(d.Files.SetRefusesChanges(d.path()));
          d.Files.FailCloses();
        },
        "Stream write error: " + a +
            " may be left half written, as its earlier bytes could not be put back"},
       {"folder that takes no new file, read-only file",
        [](testing::TMemoryDir& d) {
-         d.Files.SetRefusesChanges(d.path());
-         d.Files.SetAccess(d.File("a.trc"), TMemoryFileSystem::TAccess::kReadOnly);
+         EXPECT_TRUE(d.Files.SetRefusesChanges(d.path()));
+         EXPECT_TRUE(d.Files.SetAccess(d.File("a.trc"), TMemoryFileSystem::TAccess::kReadOnly));
        },
        "Cannot create file " + a},
   };
@@ -269,7 +269,7 @@ TEST(SectionFileTest, WriteBackInAFolderThatTakesNoNewFileRewritesInPlace) {
   dir.Write(dir.File("a.trc"), "[A]\nK=v\n");
   TSectionReader reader;
   reader.OpenSectionFile(dir.Files, dir.File("a.trc"));
-  dir.Files.SetRefusesChanges(dir.path());
+  EXPECT_TRUE(dir.Files.SetRefusesChanges(dir.path()));
   reader.CloseSectionFile();
   EXPECT_EQ(dir.Read(dir.File("a.trc")), "[A]\r\nK=v\r\n");
   EXPECT_EQ(dir.Files.FolderEntries(dir.path()), std::vector<std::string>{"a.trc"});
@@ -279,7 +279,7 @@ TEST(SectionFileTest, WriteBackInAFolderThatTakesNoNewFileRewritesInPlace) {
 TEST(SectionFileTest, ReadErrorFailsTheLoad) {
   TMemoryDir dir;
   dir.Write(dir.File("a.trc"), "[A]\nK=v\n[END OF A]\n");
-  dir.Files.FailReadAt(dir.File("a.trc"), 5);
+  EXPECT_TRUE(dir.Files.FailReadAt(dir.File("a.trc"), 5));
   TSectionReader reader;
   try {
     reader.OpenSectionFile(dir.Files, dir.File("a.trc"));

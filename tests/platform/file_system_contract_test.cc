@@ -73,8 +73,8 @@ class TMemoryWorld : public TWorld {
   explicit TMemoryWorld(TMemoryFileSystem::TLetterCase letterCase)
       : files_(letterCase), letter_case_(letterCase) {
     files_.AddFile("/scratch/a.txt", "abc");
-    files_.AddFolder("/scratch/sub");
-    files_.SetWorkingFolder("/scratch");
+    EXPECT_TRUE(files_.AddFolder("/scratch/sub"));
+    EXPECT_TRUE(files_.SetWorkingFolder("/scratch"));
   }
   TFileSystem& Files() override { return files_; }
   std::string Root() override { return "/scratch"; }
@@ -91,7 +91,7 @@ class TMemoryWorld : public TWorld {
             .readOnlyRefusesRemoving = false};
   }
   void MakeReadOnly(const std::string& path) override {
-    files_.SetAccess(Root() + "/" + path, TMemoryFileSystem::TAccess::kReadOnly);
+    EXPECT_TRUE(files_.SetAccess(Root() + "/" + path, TMemoryFileSystem::TAccess::kReadOnly));
   }
   bool MakeLink(const std::string&, const std::string&, std::string& reason) override {
     reason = "the memory file system has no symbolic links";
@@ -108,7 +108,7 @@ class TDiskWorld : public TWorld {
   TDiskWorld() {
     testing::WriteFile(dir_.File("a.txt"), "abc");
     testing::MakeDirs(dir_.File("sub"));
-    Files().SetWorkingFolder(dir_.path());
+    EXPECT_TRUE(Files().SetWorkingFolder(dir_.path()));
   }
   TFileSystem& Files() override { return SystemFileSystem(); }
   std::string Root() override { return dir_.path(); }
@@ -377,9 +377,9 @@ TEST_P(FileSystemContract, ReadOnlyFilesRefuseWhatTheSystemRefuses) {
   // The file a pending write renames over it, and removing it, change the folder.
   const bool refusesRemoving = traits_.readOnlyRefusesRemoving;
   Put("new.txt", "new");
-  EXPECT_EQ(files_.Replace("new.txt", "ro.txt"), !refusesRemoving);
+  EXPECT_EQ(static_cast<bool>(files_.Replace("new.txt", "ro.txt")), !refusesRemoving);
   EXPECT_EQ(files_.Exists("new.txt"), refusesRemoving);
-  EXPECT_EQ(files_.Remove("ro.txt"), !refusesRemoving);
+  EXPECT_EQ(static_cast<bool>(files_.Remove("ro.txt")), !refusesRemoving);
 }
 
 TEST_P(FileSystemContract, LinksAreToldApartFromWhatTheyName) {

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "platform/caught_error.h"
+#include "platform/error_reasons.h"
 #include "support/error_of.h"
 
 namespace skerrow {
 namespace {
 
 using Mode = TFileStream::Mode;
+using testing::CaughtError;
 using testing::ErrorOf;
+using testing::TCaughtError;
 using TAccess = TMemoryFileSystem::TAccess;
+using namespace reasons;
 
 std::string ReadAll(TFileStream& stream) {
   std::string bytes(static_cast<size_t>(stream.Size() - stream.Position()), '\0');
@@ -27,8 +33,8 @@ void Write(TFileStream& stream, const std::string& bytes) {
 struct Fixture {
   Fixture() {
     Files.AddFile("/w/a.txt", "abc");
-    Files.AddFolder("/w/sub");
-    Files.SetWorkingFolder("/w");
+    EXPECT_TRUE(Files.AddFolder("/w/sub"));
+    EXPECT_TRUE(Files.SetWorkingFolder("/w"));
   }
   TMemoryFileSystem Files;
 };
@@ -38,41 +44,46 @@ TEST(MemoryFileSystem, OpenModesAndTheirErrors) {
     std::string path;
     Mode mode;
     std::string error;     // "" when the open succeeds
+    std::string reason;    // the error's reason
     std::string contents;  // what the stream reads when it does
   };
   const Case cases[] = {
-      {"a.txt", Mode::kRead, "", "abc"},
-      {"/w/a.txt", Mode::kReadWrite, "", "abc"},
-      {"a.txt", Mode::kCreate, "", ""},
-      {"a.txt", Mode::kCreateKeep, "", "abc"},
-      {"new.txt", Mode::kCreate, "", ""},
-      {"new.txt", Mode::kCreateKeep, "", ""},
-      {"new.txt", Mode::kCreateNew, "", ""},
-      {"sub/../a.txt", Mode::kRead, "", "abc"},
-      {"./sub//../a.txt", Mode::kRead, "", "abc"},
-      {"missing.txt", Mode::kRead, "Cannot open file missing.txt", ""},
-      {"missing.txt", Mode::kReadWrite, "Cannot open file missing.txt", ""},
-      {"a.txt", Mode::kCreateNew, "Cannot create file a.txt", ""},
-      {"sub", Mode::kRead, "Cannot open file sub", ""},
-      {"sub", Mode::kReadWrite, "Cannot open file sub", ""},
-      {"sub", Mode::kCreate, "Cannot create file sub", ""},
-      {"sub", Mode::kCreateKeep, "Cannot create file sub", ""},
-      {"sub", Mode::kCreateNew, "Cannot create file sub", ""},
-      {"/", Mode::kRead, "Cannot open file /", ""},
-      {"", Mode::kRead, "Cannot open file ", ""},
-      {"", Mode::kCreate, "Cannot create file ", ""},
-      {"a.txt/", Mode::kRead, "Cannot open file a.txt/", ""},
-      {"a.txt/x", Mode::kCreate, "Cannot create file a.txt/x", ""},
-      {"nowhere/x", Mode::kCreate, "Cannot create file nowhere/x", ""},
-      {"nowhere/../a.txt", Mode::kRead, "Cannot open file nowhere/../a.txt", ""},
-      {"new/", Mode::kCreate, "Cannot create file new/", ""},
+      {"a.txt", Mode::kRead, "", "", "abc"},
+      {"/w/a.txt", Mode::kReadWrite, "", "", "abc"},
+      {"a.txt", Mode::kCreate, "", "", ""},
+      {"a.txt", Mode::kCreateKeep, "", "", "abc"},
+      {"new.txt", Mode::kCreate, "", "", ""},
+      {"new.txt", Mode::kCreateKeep, "", "", ""},
+      {"new.txt", Mode::kCreateNew, "", "", ""},
+      {"sub/../a.txt", Mode::kRead, "", "", "abc"},
+      {"./sub//../a.txt", Mode::kRead, "", "", "abc"},
+      {"missing.txt", Mode::kRead, "Cannot open file missing.txt", kNoSuchFile, ""},
+      {"missing.txt", Mode::kReadWrite, "Cannot open file missing.txt", kNoSuchFile, ""},
+      {"a.txt", Mode::kCreateNew, "Cannot create file a.txt", kExists, ""},
+      {"sub", Mode::kRead, "Cannot open file sub", kIsAFolder, ""},
+      {"sub", Mode::kReadWrite, "Cannot open file sub", kIsAFolder, ""},
+      {"sub", Mode::kCreate, "Cannot create file sub", kIsAFolder, ""},
+      {"sub", Mode::kCreateKeep, "Cannot create file sub", kIsAFolder, ""},
+      {"sub", Mode::kCreateNew, "Cannot create file sub", kExists, ""},
+      {"/", Mode::kRead, "Cannot open file /", kIsAFolder, ""},
+      {"", Mode::kRead, "Cannot open file ", kNoSuchFile, ""},
+      {"", Mode::kCreate, "Cannot create file ", kNoSuchFile, ""},
+      {"a.txt/", Mode::kRead, "Cannot open file a.txt/", kNotAFolder, ""},
+      {"a.txt/x", Mode::kCreate, "Cannot create file a.txt/x", kNotAFolder, ""},
+      {"nowhere/x", Mode::kCreate, "Cannot create file nowhere/x", kNoSuchFile, ""},
+      {"nowhere/../a.txt", Mode::kRead, "Cannot open file nowhere/../a.txt", kNoSuchFile, ""},
+      {"new/", Mode::kCreate, "Cannot create file new/", kIsAFolder, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     Fixture fixture;
     std::unique_ptr<TFileStream> stream;
-    EXPECT_EQ(ErrorOf([&] { stream = fixture.Files.Open(c.path, c.mode); }),
-              c.error.empty() ? "(no error)" : c.error);
+    const TCaughtError error = CaughtError([&] { stream = fixture.Files.Open(c.path, c.mode); });
+    if (c.error.empty()) {
+      EXPECT_EQ(error, TCaughtError());
+    } else {
+      EXPECT_EQ(error, (TCaughtError{c.error, c.path, c.reason}));
+    }
     if (!stream) continue;
     EXPECT_EQ(stream->Path(), c.path);
     EXPECT_EQ(stream->SizeAtOpen(), static_cast<int64_t>(c.contents.size()));
@@ -86,14 +97,18 @@ TEST(MemoryFileSystem, OpenIfExistsTellsNothingThereFromWhatCannotBeRead) {
   for (const char* nothing : {"", "missing", "missing/a.txt", "a.txt/under-a-file", "a.txt/"}) {
     EXPECT_EQ(files.OpenIfExists(nothing), nullptr) << nothing;
   }
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists("sub"); }), "Cannot open file sub");
+  EXPECT_EQ(CaughtError([&] { (void)files.OpenIfExists("sub"); }),
+            (TCaughtError{"Cannot open file sub", "sub", kIsAFolder}));
   files.AddFile("secret", "x");
-  files.SetAccess("secret", TAccess::kNone);
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists("secret"); }), "Cannot open file secret");
+  ASSERT_TRUE(files.SetAccess("secret", TAccess::kNone));
+  EXPECT_EQ(CaughtError([&] { (void)files.OpenIfExists("secret"); }),
+            (TCaughtError{"Cannot open file secret", "secret", kPermissionDenied}));
   const std::unique_ptr<TFileStream> stream = files.OpenIfExists("a.txt");
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(ReadAll(*stream), "abc");
-  EXPECT_EQ(ErrorOf([&] { Write(*stream, "x"); }), "Stream write error");  // opened to read
+  // Opened to read.
+  EXPECT_EQ(CaughtError([&] { Write(*stream, "x"); }),
+            (TCaughtError{"Stream write error", "a.txt", kBadFile}));
 }
 
 TEST(MemoryFileSystem, StreamsReadWriteSeekAndTruncateLikeAFile) {
@@ -153,8 +168,19 @@ TEST(MemoryFileSystem, PathsAreTakenAgainstItsOwnWorkingFolder) {
   EXPECT_TRUE(files.SetWorkingFolder("/../w/.."));
   EXPECT_EQ(files.WorkingFolder(), "/");
   EXPECT_EQ(files.AbsolutePath("w"), "/w");
-  for (const char* refused : {"", "/w/a.txt", "/w/missing", "/w/a.txt/.."}) {
-    EXPECT_FALSE(files.SetWorkingFolder(refused)) << refused;
+  const struct {
+    const char* path;
+    const char* reason;
+  } refused[] = {
+      {"", kNoSuchFile},
+      {"/w/a.txt", kNotAFolder},
+      {"/w/missing", kNoSuchFile},
+      {"/w/a.txt/..", kNotAFolder},
+  };
+  for (const auto& c : refused) {
+    const TFileResult result = files.SetWorkingFolder(c.path);
+    EXPECT_FALSE(result) << c.path;
+    EXPECT_EQ(result.Reason(), c.reason) << c.path;
     EXPECT_EQ(files.WorkingFolder(), "/");
   }
 }
@@ -179,7 +205,7 @@ TEST(MemoryFileSystem, LooksUpWhatIsThere) {
     EXPECT_EQ(files.IsFile(c.path), c.file) << c.path;
   }
   files.AddFile("sub/b", "");
-  files.AddFolder("sub/c");
+  ASSERT_TRUE(files.AddFolder("sub/c"));
   EXPECT_EQ(files.FolderEntries("sub"), (std::vector<std::string>{"b", "c"}));
   EXPECT_TRUE(files.FolderEntries("a.txt").empty());
   EXPECT_TRUE(files.FolderEntries("missing").empty());
@@ -191,8 +217,17 @@ TEST(MemoryFileSystem, CreatesFoldersOneAtATime) {
   EXPECT_TRUE(files.CreateFolder("new"));
   EXPECT_TRUE(files.CreateFolder("new/deeper/"));
   EXPECT_TRUE(files.IsFolder("/w/new/deeper"));
-  for (const char* refused : {"new", "a.txt", "a.txt/x", "missing/x", "", "/", "."}) {
-    EXPECT_FALSE(files.CreateFolder(refused)) << refused;
+  const struct {
+    const char* path;
+    const char* reason;
+  } refused[] = {
+      {"new", kExists},  {"a.txt", kExists}, {"a.txt/x", kNotAFolder}, {"missing/x", kNoSuchFile},
+      {"", kNoSuchFile}, {"/", kExists},     {".", kExists},
+  };
+  for (const auto& c : refused) {
+    const TFileResult result = files.CreateFolder(c.path);
+    EXPECT_FALSE(result) << c.path;
+    EXPECT_EQ(result.Reason(), c.reason) << c.path;
   }
 }
 
@@ -221,19 +256,20 @@ TEST(MemoryFileSystem, ReplaceRenamesOverAFileInOneStep) {
     const char* from;
     const char* to;
     bool done;
+    const char* reason;  // why it fails
   };
   const Case cases[] = {
-      {"a.txt", "b.txt", true},       // over an existing file
-      {"a.txt", "sub/new", true},     // into another folder
-      {"a.txt", "a.txt", true},       // onto itself: nothing to do
-      {"sub", "folder", true},        // a folder moves too
-      {"missing", "b.txt", false},    // nothing to move
-      {"a.txt", "sub", false},        // a file never replaces a folder
-      {"sub", "b.txt", false},        // nor a folder a file
-      {"sub", "sub/inner", false},    // a folder never moves into itself
-      {"a.txt", "missing/x", false},  // no folder to land in
-      {"a.txt", "b.txt/x", false},    // a file on the way
-      {"a.txt", ".", false},
+      {"a.txt", "b.txt", true, ""},                   // over an existing file
+      {"a.txt", "sub/new", true, ""},                 // into another folder
+      {"a.txt", "a.txt", true, ""},                   // onto itself: nothing to do
+      {"sub", "folder", true, ""},                    // a folder moves too
+      {"missing", "b.txt", false, kNoSuchFile},       // nothing to move
+      {"a.txt", "sub", false, kIsAFolder},            // a file never replaces a folder
+      {"sub", "b.txt", false, kNotAFolder},           // nor a folder a file
+      {"sub", "sub/inner", false, kInvalidArgument},  // a folder never moves into itself
+      {"a.txt", "missing/x", false, kNoSuchFile},     // no folder to land in
+      {"a.txt", "b.txt/x", false, kNotAFolder},       // a file on the way
+      {"a.txt", ".", false, kInvalidArgument},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -241,7 +277,9 @@ TEST(MemoryFileSystem, ReplaceRenamesOverAFileInOneStep) {
     TMemoryFileSystem& files = fixture.Files;
     files.AddFile("b.txt", "old");
     const auto before = files.Snapshot();
-    EXPECT_EQ(files.Replace(c.from, c.to), c.done);
+    const TFileResult result = files.Replace(c.from, c.to);
+    EXPECT_EQ(static_cast<bool>(result), c.done);
+    EXPECT_EQ(result.Reason(), c.reason);
     if (!c.done) {
       EXPECT_EQ(files.Snapshot(), before);
     } else if (std::string(c.from) != c.to) {
@@ -259,8 +297,17 @@ TEST(MemoryFileSystem, ReplaceRenamesOverAFileInOneStep) {
 TEST(MemoryFileSystem, RemoveTakesFilesOnly) {
   Fixture fixture;
   TMemoryFileSystem& files = fixture.Files;
-  for (const char* refused : {"sub", "missing", "", "/", "a.txt/"}) {
-    EXPECT_FALSE(files.Remove(refused)) << refused;
+  const struct {
+    const char* path;
+    const char* reason;
+  } refused[] = {
+      {"sub", kIsAFolder}, {"missing", kNoSuchFile}, {"", kNoSuchFile},
+      {"/", kIsAFolder},   {"a.txt/", kNotAFolder},
+  };
+  for (const auto& c : refused) {
+    const TFileResult result = files.Remove(c.path);
+    EXPECT_FALSE(result) << c.path;
+    EXPECT_EQ(result.Reason(), c.reason) << c.path;
   }
   EXPECT_TRUE(files.Remove("a.txt"));
   EXPECT_FALSE(files.Exists("a.txt"));
@@ -273,7 +320,7 @@ TEST(MemoryFileSystem, FoldedLetterCaseComparesNamesAsWindowsDoes) {
   EXPECT_TRUE(files.SameFile("/DATA/MENU.dat", "/Data/Menu.DAT"));
   EXPECT_EQ(files.PathKey("/Data/Menu.DAT"), files.PathKey("/data/MENU.dat"));
   EXPECT_EQ(files.FolderEntries("/data"), std::vector<std::string>{"Menu.DAT"});
-  EXPECT_EQ(ErrorOf([&] { files.Open("/DATA/menu.dat", Mode::kCreateNew); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("/DATA/menu.dat", Mode::kCreateNew); }),
             "Cannot create file /DATA/menu.dat");
   EXPECT_TRUE(files.SetWorkingFolder("/dAtA"));
   EXPECT_EQ(files.WorkingFolder(), "/Data");
@@ -333,6 +380,111 @@ TEST(MemoryFileSystem, AReadErrorAtAByteFailsEveryReadThatCoversIt) {
   EXPECT_EQ(ErrorOf([&] { stream->ReadBuffer(buffer, 10); }), "Stream read error");
 }
 
+// Every failure, switched on or found by the file system itself, keeps its message as it
+// always was and carries the path of the stream's file and the reason a POSIX disk gives.
+TEST(MemoryFileSystem, EveryFailureCarriesThePathAndTheReasonOfADisk) {
+  using TFiles = TMemoryFileSystem;
+  const auto readAll = [](TFileStream& stream, size_t count) {
+    std::string bytes(count, '\0');
+    stream.ReadBuffer(bytes.data(), count);
+  };
+  const struct {
+    const char* name;
+    std::function<void(TFiles&)> action;
+    TCaughtError error;
+  } cases[] = {
+      {"a write past the room left",
+       [](TFiles& f) {
+         f.LimitSpace(2);
+         Write(*f.Open("new", Mode::kCreate), "abc");
+       },
+       {"Stream write error", "new", kNoSpace}},
+      {"a file grown past the room left",
+       [](TFiles& f) {
+         f.LimitSpace(0);
+         f.Open("a.txt", Mode::kReadWrite)->Truncate(5);
+       },
+       {"Stream write error", "a.txt", kNoSpace}},
+      {"a copy past the room left",
+       [](TFiles& f) {
+         f.LimitSpace(1);
+         f.Open("new", Mode::kCreate)->CopyFrom(*f.Open("a.txt", Mode::kRead), 3);
+       },
+       {"Stream write error", "new", kNoSpace}},
+      {"a byte that cannot be read",
+       [&](TFiles& f) {
+         ASSERT_TRUE(f.FailReadAt("a.txt", 1));
+         readAll(*f.Open("a.txt", Mode::kRead), 3);
+       },
+       {"Stream read error", "a.txt", kInputOutput}},
+      {"a copy from a byte that cannot be read",
+       [](TFiles& f) {
+         ASSERT_TRUE(f.FailReadAt("a.txt", 2));
+         f.Open("new", Mode::kCreate)->CopyFrom(*f.Open("a.txt", Mode::kRead), 3);
+       },
+       {"Stream read error", "a.txt", kInputOutput}},
+      {"an exact read past the end",
+       [&](TFiles& f) { readAll(*f.Open("a.txt", Mode::kRead), 4); },
+       {"Stream read error", "a.txt", kEndOfFile}},
+      {"a copy past the end of the source",
+       [](TFiles& f) {
+         f.Open("new", Mode::kCreate)->CopyFrom(*f.Open("sub/../a.txt", Mode::kRead), 4);
+       },
+       {"Stream read error", "sub/../a.txt", kEndOfFile}},
+      {"a flush that fails",
+       [](TFiles& f) {
+         f.FailSyncs();
+         f.Open("a.txt", Mode::kReadWrite)->Sync();
+       },
+       {"Stream write error", "a.txt", kInputOutput}},
+      {"a close that fails",
+       [](TFiles& f) {
+         f.FailCloses();
+         const auto stream = f.Open("new", Mode::kCreate);
+         Write(*stream, "x");
+         stream->Close();
+       },
+       {"Stream write error", "new", kInputOutput}},
+      {"a write to a file opened to read",
+       [](TFiles& f) { Write(*f.Open("a.txt", Mode::kRead), "x"); },
+       {"Stream write error", "a.txt", kBadFile}},
+      {"a read of a closed stream",
+       [&](TFiles& f) {
+         const auto stream = f.Open("a.txt", Mode::kRead);
+         stream->Close();
+         readAll(*stream, 1);
+       },
+       {"Stream read error", "a.txt", kBadFile}},
+      {"a file cut to a negative size",
+       [](TFiles& f) { f.Open("a.txt", Mode::kReadWrite)->Truncate(-1); },
+       {"Stream write error", "a.txt", kInvalidArgument}},
+      {"a file made in a folder that refuses changes",
+       [](TFiles& f) {
+         ASSERT_TRUE(f.SetRefusesChanges("sub"));
+         (void)f.Open("sub/new", Mode::kCreate);
+       },
+       {"Cannot create file sub/new", "sub/new", kPermissionDenied}},
+      {"a read-only file opened to write",
+       [](TFiles& f) {
+         ASSERT_TRUE(f.SetAccess("a.txt", TAccess::kReadOnly));
+         (void)f.Open("a.txt", Mode::kReadWrite);
+       },
+       {"Cannot open file a.txt", "a.txt", kPermissionDenied}},
+      {"a read-only file replaced",
+       [](TFiles& f) {
+         ASSERT_TRUE(f.SetAccess("a.txt", TAccess::kReadOnly));
+         (void)f.Open("a.txt", Mode::kCreate);
+       },
+       {"Cannot create file a.txt", "a.txt", kPermissionDenied}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fixture;
+    EXPECT_EQ(CaughtError([&] { c.action(fixture.Files); }), c.error);
+    EXPECT_EQ(fixture.Files.OpenStreams(), 0);
+  }
+}
+
 TEST(MemoryFileSystem, FlushesAndRenamesFailAfterAnAllowance) {
   TMemoryFileSystem files;
   files.AddFile("/a", "a");
@@ -356,7 +508,9 @@ TEST(MemoryFileSystem, FlushesAndRenamesFailAfterAnAllowance) {
 
   files.FailReplaces(1);
   EXPECT_TRUE(files.Replace("/a", "/b"));
-  EXPECT_FALSE(files.Replace("/b", "/c"));
+  const TFileResult refused = files.Replace("/b", "/c");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Reason(), kInputOutput);
   EXPECT_TRUE(files.IsFile("/b"));
   files.Heal();
   EXPECT_TRUE(files.Replace("/b", "/c"));
@@ -369,11 +523,14 @@ TEST(MemoryFileSystem, AFolderThatRefusesChangesKeepsItsEntries) {
   files.AddFile("sub/kept", "k");
   EXPECT_FALSE(files.SetRefusesChanges("a.txt"));
   ASSERT_TRUE(files.SetRefusesChanges("sub"));
-  EXPECT_EQ(ErrorOf([&] { files.Open("sub/new", Mode::kCreate); }), "Cannot create file sub/new");
-  EXPECT_FALSE(files.CreateFolder("sub/folder"));
-  EXPECT_FALSE(files.Replace("a.txt", "sub/a.txt"));
-  EXPECT_FALSE(files.Replace("sub/kept", "out"));
-  EXPECT_FALSE(files.Remove("sub/kept"));
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("sub/new", Mode::kCreate); }),
+            "Cannot create file sub/new");
+  for (const TFileResult& refused :
+       {files.CreateFolder("sub/folder"), files.Replace("a.txt", "sub/a.txt"),
+        files.Replace("sub/kept", "out"), files.Remove("sub/kept")}) {
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Reason(), kPermissionDenied);
+  }
   // What it holds may still be written.
   Write(*files.Open("sub/kept", Mode::kCreate), "new");
   EXPECT_EQ(files.Contents("sub/kept"), "new");
@@ -386,17 +543,18 @@ TEST(MemoryFileSystem, AccessDecidesHowAFileOpensAndTravelsWithCopyPermissions) 
   ASSERT_TRUE(files.SetAccess("a.txt", TAccess::kReadOnly));
   EXPECT_EQ(ReadAll(*files.Open("a.txt", Mode::kRead)), "abc");
   for (Mode mode : {Mode::kCreate, Mode::kCreateKeep}) {
-    EXPECT_EQ(ErrorOf([&] { files.Open("a.txt", mode); }), "Cannot create file a.txt");
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open("a.txt", mode); }), "Cannot create file a.txt");
   }
-  EXPECT_EQ(ErrorOf([&] { files.Open("a.txt", Mode::kReadWrite); }), "Cannot open file a.txt");
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("a.txt", Mode::kReadWrite); }),
+            "Cannot open file a.txt");
   files.AddFile("b.txt", "b");
   auto open = files.Open("b.txt", Mode::kReadWrite);
   EXPECT_TRUE(files.CopyPermissions("a.txt", "b.txt"));
   Write(*open, "still writable");  // permissions count when a file is opened
-  EXPECT_EQ(ErrorOf([&] { files.Open("b.txt", Mode::kCreate); }), "Cannot create file b.txt");
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("b.txt", Mode::kCreate); }), "Cannot create file b.txt");
   EXPECT_FALSE(files.CopyPermissions("missing", "b.txt"));
   ASSERT_TRUE(files.SetAccess("a.txt", TAccess::kNone));
-  EXPECT_EQ(ErrorOf([&] { files.Open("a.txt", Mode::kRead); }), "Cannot open file a.txt");
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("a.txt", Mode::kRead); }), "Cannot open file a.txt");
 }
 
 TEST(MemoryFileSystem, CountsOpenStreamsAndShowsEveryFile) {

@@ -58,12 +58,14 @@ TEST(Paths, ForceDirectoriesMakesEveryMissingParent) {
   EXPECT_TRUE(files.IsFolder(dir.File("e/f")));
 
   testing::WriteFile(dir.File("f"), "x");
-  EXPECT_FALSE(ForceDirectories(files, dir.File("f/g")));  // a file stands in the way
+  const TFileResult blocked = ForceDirectories(files, dir.File("f/g"));
+  EXPECT_FALSE(blocked);  // a file stands in the way
+  EXPECT_NE(blocked.Reason(), "");
 }
 
 TEST(Paths, ForceDirectoriesRefusesAnEmptyPath) {
   try {
-    ForceDirectories(SystemFileSystem(), "");
+    (void)ForceDirectories(SystemFileSystem(), "");
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Unable to create directory");

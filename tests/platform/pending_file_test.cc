@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/error_of.h"
+#include "platform/caught_error.h"
+#include "platform/error_reasons.h"
 #include "support/memory_dir.h"
 
 namespace skerrow {
@@ -14,6 +15,7 @@ namespace {
 
 // A pending file whose finish failed never replaces anything afterwards, not even once the disk
 // works again: a flush that failed once and then succeeds may have lost the data in between.
+// Both errors name the file it was to replace and say why the finish failed.
 TEST(PendingFile, AFailedFinishFailsTheCommitAndReplacesNothing) {
   struct Case {
     const char* what;
@@ -31,9 +33,10 @@ TEST(PendingFile, AFailedFinishFailsTheCommitAndReplacesNothing) {
       TPendingFile pending(dir.Files, path);
       pending.Stream().WriteBuffer("new", 3);
       c.fault(dir.Files);
-      EXPECT_EQ(testing::ErrorOf([&] { pending.Finish(); }), "Stream write error");
+      const testing::TCaughtError failed{"Stream write error", path, reasons::kInputOutput};
+      EXPECT_EQ(testing::CaughtError([&] { pending.Finish(); }), failed);
       dir.Files.Heal();
-      EXPECT_EQ(testing::ErrorOf([&] { pending.Commit(); }), "Stream write error");
+      EXPECT_EQ(testing::CaughtError([&] { pending.Commit(); }), failed);
       EXPECT_EQ(dir.Files.OpenStreams(), 0);
     }
     EXPECT_EQ(dir.Read(path), "old");

@@ -4,12 +4,16 @@
 
 #include <functional>
 
+#include "platform/caught_error.h"
 #include "platform/error.h"
+#include "platform/error_reasons.h"
 #include "support/memory_dir.h"
 
 namespace skerrow {
 namespace {
 
+using testing::CaughtError;
+using testing::TCaughtError;
 using testing::TMemoryDir;
 using Lines = std::vector<std::string>;
 using TAccess = TMemoryFileSystem::TAccess;
@@ -117,63 +121,68 @@ TEST(TextLines, FileErrorsCarryThePath) {
 
 // A save that the disk fails leaves the list file that stood there as it was, and nothing
 // beside it.
+// Every error of a failed save names the list's own path (never the temporary file beside
+// it) and says why, with the message as it always was.
 TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
+  using namespace reasons;
   struct Case {
     const char* name;
     std::function<void(TMemoryFileSystem&)> fault;
     std::string error;
+    std::string reason;
   };
   const std::string path = "/scratch/list.lst";
   const std::string kLeftHalfWritten =
       "Stream write error: " + path +
       " may be left half written, as its earlier bytes could not be put back";
   const Case cases[] = {
-      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(5); }, "Stream write error"},
-      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error"},
-      {"failed close", [](TMemoryFileSystem& f) { f.FailCloses(); }, "Stream write error"},
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(5); }, "Stream write error", kNoSpace},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error",
+       kInputOutput},
+      {"failed close", [](TMemoryFileSystem& f) { f.FailCloses(); }, "Stream write error",
+       kInputOutput},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file " + path},
-      {"read-only file", [&](TMemoryFileSystem& f) { f.SetAccess(path, TAccess::kReadOnly); },
-       "Cannot create file " + path},
+       "Cannot create file " + path, kInputOutput},
+      {"read-only file",
+       [&](TMemoryFileSystem& f) { ASSERT_TRUE(f.SetAccess(path, TAccess::kReadOnly)); },
+       "Cannot create file " + path, kPermissionDenied},
       // In a folder that takes no new file the list is rewritten in place, and its old bytes
       // go back when that fails. Writing them back takes no new room, so a full disk gives a
       // plain write error; a flush or close that keeps failing fails that too, and says so.
       {"in place, full disk",
        [](TMemoryFileSystem& f) {
-         f.SetRefusesChanges("/scratch");
+         ASSERT_TRUE(f.SetRefusesChanges("/scratch"));
          f.LimitSpace(5);
        },
-       "Stream write error"},
+       "Stream write error", kNoSpace},
       {"in place, failed flush",
        [](TMemoryFileSystem& f) {
-         f.SetRefusesChanges("/scratch");
+         ASSERT_TRUE(f.SetRefusesChanges("/scratch"));
          f.FailSyncs();
        },
-       kLeftHalfWritten},
+       kLeftHalfWritten, kInputOutput},
       {"in place, failed close",
        [](TMemoryFileSystem& f) {
-         f.SetRefusesChanges("/scratch");
+         ASSERT_TRUE(f.SetRefusesChanges("/scratch"));
          f.FailCloses();
        },
-       kLeftHalfWritten},
+       kLeftHalfWritten, kInputOutput},
       {"in place, read error in the old bytes",
        [&](TMemoryFileSystem& f) {
-         f.SetRefusesChanges("/scratch");
-         f.FailReadAt(path, 3);
+         ASSERT_TRUE(f.SetRefusesChanges("/scratch"));
+         ASSERT_TRUE(f.FailReadAt(path, 3));
        },
-       "Stream read error"},
+       "Stream read error", kInputOutput},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TMemoryDir dir;
     dir.Write(path, "earlier\r\n");
     c.fault(dir.Files);
-    try {
-      TStringList(Lines{"C:\\a.log", "C:\\b.log"}).SaveToFile(dir.Files, path);
-      ADD_FAILURE() << "the save did not fail";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), c.error);
-    }
+    EXPECT_EQ(CaughtError([&] {
+                TStringList(Lines{"C:\\a.log", "C:\\b.log"}).SaveToFile(dir.Files, path);
+              }),
+              (TCaughtError{c.error, path, c.reason}));
     EXPECT_EQ(dir.Read(path), "earlier\r\n");
     EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Lines{"list.lst"});
     EXPECT_EQ(dir.Files.OpenStreams(), 0);
@@ -181,15 +190,17 @@ TEST(TextLines, FailedSaveLeavesTheEarlierFile) {
   // A new file that does not fit: the error, nothing left open and no file left.
   TMemoryDir dir;
   dir.Files.LimitSpace(3);
-  EXPECT_THROW(TStringList(Lines{"abcdef"}).SaveToFile(dir.Files, dir.File("new.lst")), Error);
+  const std::string fresh = dir.File("new.lst");
+  EXPECT_EQ(CaughtError([&] { TStringList(Lines{"abcdef"}).SaveToFile(dir.Files, fresh); }),
+            (TCaughtError{"Stream write error", fresh, kNoSpace}));
   EXPECT_EQ(dir.Files.OpenStreams(), 0);
-  EXPECT_FALSE(dir.Exists(dir.File("new.lst")));  // no cut file passing for a saved one
+  EXPECT_FALSE(dir.Exists(fresh));  // no cut file passing for a saved one
 }
 
 TEST(TextLines, ReadErrorFailsTheLoad) {
   TMemoryDir dir;
   dir.Write(dir.File("a.log"), "a\r\nb\r\n");
-  dir.Files.FailReadAt(dir.File("a.log"), 3);
+  ASSERT_TRUE(dir.Files.FailReadAt(dir.File("a.log"), 3));
   TStringList list;
   try {
     list.LoadFromFile(dir.Files, dir.File("a.log"));

@@ -3,6 +3,7 @@
 // Small helpers put bytes into files and take them out again, bypassing the switches.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/memory_file_system.h"
@@ -13,8 +14,9 @@ class TMemoryDir {
  public:
   // The folder /scratch, made the working folder.
   TMemoryDir() {
-    Files.AddFolder(path_);
-    Files.SetWorkingFolder(path_);
+    if (!Files.AddFolder(path_) || !Files.SetWorkingFolder(path_)) {
+      throw std::logic_error("no scratch folder");
+    }
   }
   TMemoryDir(const TMemoryDir&) = delete;
   TMemoryDir& operator=(const TMemoryDir&) = delete;
@@ -28,7 +30,9 @@ class TMemoryDir {
   // The bytes of the file at path; empty when there is no file.
   std::string Read(const std::string& path) { return Files.Contents(path).value_or(""); }
   bool Exists(const std::string& path) { return Files.Exists(path); }
-  void MakeDirs(const std::string& path) { Files.AddFolder(path); }
+  void MakeDirs(const std::string& path) {
+    if (!Files.AddFolder(path)) throw std::invalid_argument("a file is in the way of " + path);
+  }
 
   TMemoryFileSystem Files;
 

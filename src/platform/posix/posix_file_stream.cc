@@ -8,6 +8,8 @@
 #include <cerrno>
 
 #include "platform/error.h"
+#include "platform/error_reasons.h"
+#include "platform/posix/system_reason.h"
 
 namespace skerrow {
 
@@ -34,16 +36,24 @@ bool Creates(TFileStream::Mode mode) {
          mode == TFileStream::Mode::kCreateNew;
 }
 
+// The error of the mode for a failure of the system (an errno value).
+[[noreturn]] void ThrowModeError(const std::string& path, TFileStream::Mode mode, int error) {
+  if (Creates(mode)) ThrowCannotCreate(path, SystemReason(error));
+  ThrowCannotOpen(path, SystemReason(error));
+}
+
 }  // namespace
 
 TPosixFileStream::TPosixFileStream(const std::string& path, int fd, int64_t size, uint64_t device,
                                    uint64_t inode)
     : TFileStream(path, size), fd_(fd), device_(device), inode_(inode) {}
 
-std::unique_ptr<TPosixFileStream> TPosixFileStream::Adopt(const std::string& path, int fd) {
+std::unique_ptr<TPosixFileStream> TPosixFileStream::Adopt(const std::string& path, int fd,
+                                                          int& error) {
   struct stat st;
   // A folder opened read-only would succeed on POSIX; it is no file to stream.
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (error != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -53,15 +63,12 @@ std::unique_ptr<TPosixFileStream> TPosixFileStream::Adopt(const std::string& pat
 }
 
 std::unique_ptr<TFileStream> TPosixFileStream::Open(const std::string& path, Mode mode) {
-  std::unique_ptr<TPosixFileStream> stream;
-  if (!path.empty()) {
-    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-    if (fd >= 0) stream = Adopt(path, fd);
-  }
-  if (!stream) {
-    if (Creates(mode)) ThrowCannotCreate(path);
-    ThrowCannotOpen(path);
-  }
+  if (path.empty()) ThrowModeError(path, mode, ENOENT);
+  const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowModeError(path, mode, errno);
+  int error = 0;
+  std::unique_ptr<TPosixFileStream> stream = Adopt(path, fd, error);
+  if (!stream) ThrowModeError(path, mode, error);
   return stream;
 }
 
@@ -69,16 +76,18 @@ std::unique_ptr<TFileStream> TPosixFileStream::OpenIfExists(const std::string& p
   if (path.empty()) return nullptr;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
-    std::unique_ptr<TPosixFileStream> stream = Adopt(path, fd);
-    if (!stream) ThrowCannotOpen(path);
+    int error = 0;
+    std::unique_ptr<TPosixFileStream> stream = Adopt(path, fd, error);
+    if (!stream) ThrowCannotOpen(path, SystemReason(error));
     return stream;
   }
   // These two say for certain that nothing is there; for any other failure (no access, say)
   // a look-up tells whether something exists that cannot be opened.
-  if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+  const int error = errno;
+  if (error == ENOENT || error == ENOTDIR) return nullptr;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return nullptr;
-  ThrowCannotOpen(path);
+  ThrowCannotOpen(path, SystemReason(error));
 }
 
 TPosixFileStream::~TPosixFileStream() {
@@ -95,7 +104,7 @@ size_t TPosixFileStream::Read(void* buffer, size_t count) {
     if (n < 0 && errno == EINTR) continue;
     // A failing disk is not the end of the file: taking it so would turn the bytes that could
     // not be read into none at all.
-    if (n < 0) ThrowReadError();
+    if (n < 0) FailRead(SystemReason(errno));
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -106,40 +115,44 @@ size_t TPosixFileStream::Read(void* buffer, size_t count) {
 void TPosixFileStream::WriteBuffer(const void* buffer, size_t count) {
   const char* in = static_cast<const char*>(buffer);
   size_t done = 0;
+  int error = 0;
   written_ = written_ || count > 0;
   while (done < count) {
     const ssize_t n =
         ::pwrite(fd_, in + done, count - done, position_ + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
+    // A full disk (or a file at its size limit) takes what fits, then refuses the rest.
+    if (n < 0) error = errno;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   position_ += static_cast<int64_t>(done);
-  if (done != count) ThrowWriteError();
+  if (done != count) FailWrite(error != 0 ? SystemReason(error) : std::string());
 }
 
 int64_t TPosixFileStream::Size() const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) ThrowReadError();
+  if (::fstat(fd_, &st) != 0) FailRead(SystemReason(errno));
   return static_cast<int64_t>(st.st_size);
 }
 
 void TPosixFileStream::Truncate(int64_t size) {
   written_ = true;
-  if (::ftruncate(fd_, size) != 0) ThrowWriteError();
+  if (::ftruncate(fd_, size) != 0) FailWrite(SystemReason(errno));
 }
 
 void TPosixFileStream::Sync() {
-  if (::fsync(fd_) != 0) ThrowWriteError();
+  if (::fsync(fd_) != 0) FailWrite(SystemReason(errno));
 }
 
 void TPosixFileStream::Close() {
   if (fd_ < 0) return;
   const int result = ::close(fd_);
+  const int error = errno;
   fd_ = -1;
   // The system may report only now that written data did not reach the file (a full disk on
   // a network volume, say); for a file only read that cannot matter.
-  if (result != 0 && written_) ThrowWriteError();
+  if (result != 0 && written_) FailWrite(SystemReason(error));
 }
 
 bool TPosixFileStream::SameFileAs(const TFileStream& other) const {
@@ -167,12 +180,12 @@ bool TPosixFileStream::KernelCopy(TPosixFileStream& source, uint64_t& count) {
     const ssize_t n = ::copy_file_range(source.fd_, &in, fd_, &out, chunk, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) ThrowWriteError();
+      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) FailWrite(SystemReason(errno));
       // EXDEV, EINVAL, ENOSYS, EOPNOTSUPP, EIO...: copy by hand, which tells a failed read
       // from a failed write
       return false;
     }
-    if (n == 0) ThrowReadError();  // the source ended early
+    if (n == 0) source.FailRead(reasons::kEndOfFile);
     source.position_ += n;
     position_ += n;
     count -= static_cast<uint64_t>(n);

@@ -12,12 +12,12 @@ namespace skerrow {
 class TPosixFileStream : public TFileStream {
  public:
   // The file at path opened in mode, or the error of the mode.
-  static std::unique_ptr<TFileStream> Open(const std::string& path, Mode mode);
+  [[nodiscard]] static std::unique_ptr<TFileStream> Open(const std::string& path, Mode mode);
   // The file at path open for reading; none when nothing exists there.
-  static std::unique_ptr<TFileStream> OpenIfExists(const std::string& path);
+  [[nodiscard]] static std::unique_ptr<TFileStream> OpenIfExists(const std::string& path);
   ~TPosixFileStream() override;
 
-  size_t Read(void* buffer, size_t count) override;
+  [[nodiscard]] size_t Read(void* buffer, size_t count) override;
   void WriteBuffer(const void* buffer, size_t count) override;
   int64_t Size() const override;
   void Truncate(int64_t size) override;
@@ -27,11 +27,13 @@ class TPosixFileStream : public TFileStream {
   bool SameFileAs(const TFileStream& other) const override;
 
  private:
-  // Takes over fd, which open() gave for path; a folder is no file to stream.
-  static std::unique_ptr<TPosixFileStream> Adopt(const std::string& path, int fd);
+  // Takes over fd, which open() gave for path; a folder is no file to stream. None, fd closed
+  // and error set to the errno value, when it cannot be streamed.
+  [[nodiscard]] static std::unique_ptr<TPosixFileStream> Adopt(const std::string& path, int fd,
+                                                               int& error);
   TPosixFileStream(const std::string& path, int fd, int64_t size, uint64_t device, uint64_t inode);
 
-  bool KernelCopy(TPosixFileStream& source, uint64_t& count);
+  [[nodiscard]] bool KernelCopy(TPosixFileStream& source, uint64_t& count);
 
   int fd_;
   uint64_t device_;

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/posix/posix_file_stream.h"
+#include "platform/posix/system_reason.h"
 
 namespace skerrow {
 
@@ -19,6 +20,16 @@ namespace {
 
 bool StatOf(const std::string& path, struct stat& st) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The result of a call of the system that returned result, errno telling why it failed. An
+// empty path names nothing.
+TFileResult ResultOf(int result) {
+  return result == 0 ? TFileResult() : TFileResult::Failed(SystemReason(errno));
+}
+
+TFileResult NoSuchFile() {
+  return TFileResult::Failed(SystemReason(ENOENT));
 }
 
 class TPosixFileSystem : public TFileSystem {
@@ -56,21 +67,26 @@ class TPosixFileSystem : public TFileSystem {
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
 
-  bool CreateFolder(const std::string& path) override {
-    return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+  TFileResult CreateFolder(const std::string& path) override {
+    if (path.empty()) return NoSuchFile();
+    return ResultOf(::mkdir(path.c_str(), 0777));
   }
 
-  bool Replace(const std::string& from, const std::string& to) override {
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+  TFileResult Replace(const std::string& from, const std::string& to) override {
+    if (from.empty() || to.empty()) return NoSuchFile();
+    return ResultOf(::rename(from.c_str(), to.c_str()));
   }
 
-  bool Remove(const std::string& path) override {
-    return !path.empty() && ::unlink(path.c_str()) == 0;
+  TFileResult Remove(const std::string& path) override {
+    if (path.empty()) return NoSuchFile();
+    return ResultOf(::unlink(path.c_str()));
   }
 
-  bool CopyPermissions(const std::string& from, const std::string& to) override {
+  TFileResult CopyPermissions(const std::string& from, const std::string& to) override {
     struct stat st;
-    return StatOf(from, st) && !to.empty() && ::chmod(to.c_str(), st.st_mode & 07777) == 0;
+    if (from.empty() || to.empty()) return NoSuchFile();
+    if (::stat(from.c_str(), &st) != 0) return ResultOf(-1);
+    return ResultOf(::chmod(to.c_str(), st.st_mode & 07777));
   }
 
   std::vector<std::string> FolderEntries(const std::string& folder) override {
@@ -94,8 +110,9 @@ class TPosixFileSystem : public TFileSystem {
     return std::string(buffer.data());
   }
 
-  bool SetWorkingFolder(const std::string& path) override {
-    return !path.empty() && ::chdir(path.c_str()) == 0;
+  TFileResult SetWorkingFolder(const std::string& path) override {
+    if (path.empty()) return NoSuchFile();
+    return ResultOf(::chdir(path.c_str()));
   }
 
   std::string AbsolutePath(const std::string& path) override {

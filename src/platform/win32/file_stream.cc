@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/error_reasons.h"
+#include "platform/win32/system_reason.h"
 #include "platform/win32/wide_text.h"
 
 namespace skerrow {
@@ -38,11 +40,17 @@ DWORD DispositionOf(TFileStream::Mode mode) {
   }
 }
 
-[[noreturn]] void ThrowModeError(const std::string& path, TFileStream::Mode mode) {
+[[noreturn]] void ThrowModeError(const std::string& path, TFileStream::Mode mode,
+                                 const std::string& reason) {
   if (mode == TFileStream::Mode::kRead || mode == TFileStream::Mode::kReadWrite) {
-    ThrowCannotOpen(path);
+    ThrowCannotOpen(path, reason);
   }
-  ThrowCannotCreate(path);
+  ThrowCannotCreate(path, reason);
+}
+
+// Why no file could be opened at a path: one the system cannot name, or nothing there.
+std::string UnnamedReason(const std::string& path) {
+  return SystemReason(path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
 }
 
 OVERLAPPED At(int64_t position) {
@@ -55,17 +63,34 @@ OVERLAPPED At(int64_t position) {
 // One call moves at most this much: DWORD counts, kept well below their limit.
 constexpr size_t kLargestTransfer = 1 << 30;
 
-// Opens the file; INVALID_HANDLE_VALUE with the system's error in GetLastError() when that
-// fails, and for anything that is not a file on a disk (a folder, a device such as "NUL").
-HANDLE OpenHandle(const std::wstring& widePath, TFileStream::Mode mode) {
+// Why an open failed: the system's code, and the reason to show for it.
+struct TOpenFailure {
+  DWORD Code = 0;
+  std::string Reason;
+};
+
+// Opens the file; INVALID_HANDLE_VALUE with failure set when that fails, and for anything that
+// is not a file on a disk (a folder, a device such as "NUL").
+HANDLE OpenHandle(const std::wstring& widePath, TFileStream::Mode mode, TOpenFailure& failure) {
   const DWORD access =
       mode == TFileStream::Mode::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = ::CreateFileW(widePath.c_str(), access, ShareOf(mode), nullptr,
                                 DispositionOf(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return handle;
+  if (handle == INVALID_HANDLE_VALUE) {
+    failure.Code = ::GetLastError();
+    // A folder refuses to open as a file with "access denied", which would send the user
+    // looking at permissions.
+    const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    failure.Reason = failure.Code == ERROR_ACCESS_DENIED && folder
+                         ? std::string(reasons::kIsAFolder)
+                         : SystemReason(failure.Code);
+    return handle;
+  }
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
-    ::SetLastError(ERROR_ACCESS_DENIED);
+    failure = {ERROR_ACCESS_DENIED, reasons::kNotADiskFile};
     return INVALID_HANDLE_VALUE;
   }
   return handle;
@@ -79,23 +104,24 @@ bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
 
 std::unique_ptr<TWin32FileStream> TWin32FileStream::Open(const std::string& path, Mode mode) {
   std::wstring widePath;
-  if (path.empty() || !WidenText(path, widePath)) ThrowModeError(path, mode);
-  HANDLE handle = OpenHandle(widePath, mode);
-  if (handle == INVALID_HANDLE_VALUE) ThrowModeError(path, mode);
+  if (path.empty() || !WidenText(path, widePath)) ThrowModeError(path, mode, UnnamedReason(path));
+  TOpenFailure failure;
+  HANDLE handle = OpenHandle(widePath, mode, failure);
+  if (handle == INVALID_HANDLE_VALUE) ThrowModeError(path, mode, failure.Reason);
   return Adopt(path, handle, mode);
 }
 
 std::unique_ptr<TWin32FileStream> TWin32FileStream::OpenIfExists(const std::string& path) {
   std::wstring widePath;
   if (path.empty() || !WidenText(path, widePath)) return nullptr;
-  HANDLE handle = OpenHandle(widePath, Mode::kRead);
+  TOpenFailure failure;
+  HANDLE handle = OpenHandle(widePath, Mode::kRead, failure);
   if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-        error == ERROR_INVALID_NAME) {
+    if (failure.Code == ERROR_FILE_NOT_FOUND || failure.Code == ERROR_PATH_NOT_FOUND ||
+        failure.Code == ERROR_INVALID_NAME) {
       return nullptr;
     }
-    ThrowCannotOpen(path);
+    ThrowCannotOpen(path, failure.Reason);
   }
   return Adopt(path, handle, Mode::kRead);
 }
@@ -104,17 +130,23 @@ std::unique_ptr<TWin32FileStream> TWin32FileStream::Adopt(const std::string& pat
                                                           Mode mode) {
   BY_HANDLE_FILE_INFORMATION info = {};
   LARGE_INTEGER size = {};
-  const bool folder =
-      !FileIdentity(handle, info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  bool usable = !folder && ::GetFileSizeEx(handle, &size) != 0;
-  if (usable && mode == Mode::kCreate && size.QuadPart != 0) {
+  std::string reason;
+  if (!FileIdentity(handle, info)) {
+    reason = SystemReason(::GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    reason = reasons::kIsAFolder;
+  } else if (!::GetFileSizeEx(handle, &size)) {
+    reason = SystemReason(::GetLastError());
+  } else if (mode == Mode::kCreate && size.QuadPart != 0) {
     LARGE_INTEGER start = {};
-    usable = ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+    if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) {
+      reason = SystemReason(::GetLastError());
+    }
     size.QuadPart = 0;
   }
-  if (!usable) {
+  if (!reason.empty()) {
     ::CloseHandle(handle);
-    ThrowModeError(path, mode);
+    ThrowModeError(path, mode, reason);
   }
   return std::unique_ptr<TWin32FileStream>(new TWin32FileStream(path, handle, size.QuadPart, info));
 }
@@ -137,8 +169,9 @@ size_t TWin32FileStream::Read(void* buffer, size_t count) {
     const DWORD want = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
     DWORD got = 0;
     if (!::ReadFile(handle_, static_cast<char*>(buffer) + done, want, &got, &at)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      ThrowReadError();
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      FailRead(SystemReason(error));
     }
     if (got == 0) break;
     done += got;
@@ -153,10 +186,10 @@ void TWin32FileStream::WriteBuffer(const void* buffer, size_t count) {
     OVERLAPPED at = At(position_);
     const DWORD want = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
     DWORD put = 0;
-    if (!::WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &at) ||
-        put == 0) {
-      ThrowWriteError();
+    if (!::WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &at)) {
+      FailWrite(SystemReason(::GetLastError()));
     }
+    if (put == 0) FailWrite(std::string());
     done += put;
     position_ += put;
   }
@@ -164,7 +197,7 @@ void TWin32FileStream::WriteBuffer(const void* buffer, size_t count) {
 
 int64_t TWin32FileStream::Size() const {
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(handle_, &size)) ThrowReadError();
+  if (!::GetFileSizeEx(handle_, &size)) FailRead(SystemReason(::GetLastError()));
   return size.QuadPart;
 }
 
@@ -172,19 +205,20 @@ void TWin32FileStream::Truncate(int64_t size) {
   LARGE_INTEGER end;
   end.QuadPart = size < 0 ? 0 : size;
   if (!::SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle_)) {
-    ThrowWriteError();
+    FailWrite(SystemReason(::GetLastError()));
   }
 }
 
 void TWin32FileStream::Sync() {
-  if (!::FlushFileBuffers(handle_)) ThrowWriteError();
+  if (!::FlushFileBuffers(handle_)) FailWrite(SystemReason(::GetLastError()));
 }
 
 void TWin32FileStream::Close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
   const bool closed = ::CloseHandle(handle_) != 0;
+  const DWORD error = ::GetLastError();
   handle_ = INVALID_HANDLE_VALUE;
-  if (!closed) ThrowWriteError();
+  if (!closed) FailWrite(SystemReason(error));
 }
 
 bool TWin32FileStream::SameFileAs(const TFileStream& other) const {

@@ -15,13 +15,13 @@ namespace skerrow {
 class TWin32FileStream : public TFileStream {
  public:
   // The file at path opened in mode; raises the mode's error.
-  static std::unique_ptr<TWin32FileStream> Open(const std::string& path, Mode mode);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> Open(const std::string& path, Mode mode);
   // As Open for kRead, but none when nothing exists at the path (nothing can, for a path
   // Windows cannot name).
-  static std::unique_ptr<TWin32FileStream> OpenIfExists(const std::string& path);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> OpenIfExists(const std::string& path);
   ~TWin32FileStream() override;
 
-  size_t Read(void* buffer, size_t count) override;
+  [[nodiscard]] size_t Read(void* buffer, size_t count) override;
   void WriteBuffer(const void* buffer, size_t count) override;
   int64_t Size() const override;
   void Truncate(int64_t size) override;
@@ -32,7 +32,8 @@ class TWin32FileStream : public TFileStream {
  private:
   // Takes over an open handle: checks that it is a file and, for kCreate, empties it. Closes
   // the handle and raises the mode's error when either fails.
-  static std::unique_ptr<TWin32FileStream> Adopt(const std::string& path, HANDLE handle, Mode mode);
+  [[nodiscard]] static std::unique_ptr<TWin32FileStream> Adopt(const std::string& path,
+                                                               HANDLE handle, Mode mode);
   TWin32FileStream(const std::string& path, HANDLE handle, int64_t size,
                    const BY_HANDLE_FILE_INFORMATION& info);
 
@@ -42,6 +43,6 @@ class TWin32FileStream : public TFileStream {
 };
 
 // The identity of an open file: its volume's serial number and its index on that volume.
-bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
+[[nodiscard]] bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
 
 }  // namespace skerrow

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/win32/file_stream.h"
 #include "platform/win32/path_rules.h"
+#include "platform/win32/system_reason.h"
 #include "platform/win32/wide_text.h"
 
 namespace skerrow {
@@ -30,6 +31,19 @@ bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   const bool known = FileIdentity(handle, info);
   ::CloseHandle(handle);
   return known;
+}
+
+// The result of a call of the system that returned done, GetLastError() telling why it failed.
+TFileResult ResultOf(BOOL done) {
+  return done ? TFileResult() : TFileResult::Failed(SystemReason(::GetLastError()));
+}
+
+// path as UTF-16 in wide; false with failed set when no file can have that name.
+bool WidePath(const std::string& path, std::wstring& wide, TFileResult& failed) {
+  if (!path.empty() && WidenText(path, wide)) return true;
+  failed =
+      TFileResult::Failed(SystemReason(path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME));
+  return false;
 }
 
 class TWin32FileSystem : public TFileSystem {
@@ -78,28 +92,33 @@ class TWin32FileSystem : public TFileSystem {
            first.nFileIndexLow == second.nFileIndexLow;
   }
 
-  bool CreateFolder(const std::string& path) override {
+  TFileResult CreateFolder(const std::string& path) override {
     std::wstring wide;
-    return !path.empty() && WidenText(path, wide) && ::CreateDirectoryW(wide.c_str(), nullptr);
+    TFileResult failed;
+    if (!WidePath(path, wide, failed)) return failed;
+    return ResultOf(::CreateDirectoryW(wide.c_str(), nullptr));
   }
 
-  bool Replace(const std::string& from, const std::string& to) override {
+  TFileResult Replace(const std::string& from, const std::string& to) override {
     std::wstring wideFrom, wideTo;
-    if (from.empty() || to.empty() || !WidenText(from, wideFrom) || !WidenText(to, wideTo)) {
-      return false;
-    }
+    TFileResult failed;
+    if (!WidePath(from, wideFrom, failed) || !WidePath(to, wideTo, failed)) return failed;
     // Write-through: the rename is on the disk when the call returns.
-    return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return ResultOf(::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }
 
-  bool Remove(const std::string& path) override {
+  TFileResult Remove(const std::string& path) override {
     std::wstring wide;
-    return !path.empty() && WidenText(path, wide) && ::DeleteFileW(wide.c_str());
+    TFileResult failed;
+    if (!WidePath(path, wide, failed)) return failed;
+    return ResultOf(::DeleteFileW(wide.c_str()));
   }
 
   // A Windows file has no permission bits to carry over.
-  bool CopyPermissions(const std::string&, const std::string&) override { return true; }
+  TFileResult CopyPermissions(const std::string&, const std::string&) override {
+    return TFileResult();
+  }
 
   std::vector<std::string> FolderEntries(const std::string& folder) override {
     std::vector<std::string> names;
@@ -128,9 +147,11 @@ class TWin32FileSystem : public TFileSystem {
     return NarrowText(folder);
   }
 
-  bool SetWorkingFolder(const std::string& path) override {
+  TFileResult SetWorkingFolder(const std::string& path) override {
     std::wstring wide;
-    return !path.empty() && WidenText(path, wide) && ::SetCurrentDirectoryW(wide.c_str());
+    TFileResult failed;
+    if (!WidePath(path, wide, failed)) return failed;
+    return ResultOf(::SetCurrentDirectoryW(wide.c_str()));
   }
 
   std::string AbsolutePath(const std::string& path) override {

@@ -76,7 +76,8 @@ TEST(FileSystem, OpenIfExistsTellsNothingThereFromWhatCannotBeRead) {
   EXPECT_EQ(files.OpenIfExists(dir.File("missing")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("missing/f.bin")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("f.bin/under-a-file")), nullptr);
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(dir.path()); }), "Cannot open file " + dir.path());
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(dir.path()); }),
+            "Cannot open file " + dir.path());
   const std::unique_ptr<TFileStream> file = files.OpenIfExists(dir.File("f.bin"));
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->SizeAtOpen(), 5);

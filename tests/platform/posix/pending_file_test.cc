@@ -7,15 +7,17 @@
 
 #include <algorithm>
 
+#include "platform/caught_error.h"
+#include "platform/error_reasons.h"
 #include "platform/replace_file.h"
-#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
-using testing::ErrorOf;
+using testing::CaughtError;
 using testing::ReadFile;
+using testing::TCaughtError;
 using testing::TempDir;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
@@ -63,19 +65,19 @@ TEST(PendingFile, AFailedRenameLeavesWhatStoodThere) {
   const std::string path = dir.File("p.dat");
   testing::MakeDirs(path);
   WriteFile(path + "/inside", "x");
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(CaughtError([&] {
               TPendingFile pending(SystemFileSystem(), path);
               pending.Stream().WriteBuffer("new", 3);
               pending.Commit();
             }),
-            "Cannot create file " + path);
+            (TCaughtError{"Cannot create file " + path, path, reasons::kIsAFolder}));
   EXPECT_EQ(NamesIn(dir.path()), Names{"p.dat"});
   EXPECT_EQ(ReadFile(path + "/inside"), "x");
 
   // No file can be made beside a path whose folder is missing.
   const std::string nowhere = dir.File("missing/p.dat");
-  EXPECT_EQ(ErrorOf([&] { TPendingFile pending(SystemFileSystem(), nowhere); }),
-            "Cannot create file " + nowhere);
+  EXPECT_EQ(CaughtError([&] { TPendingFile pending(SystemFileSystem(), nowhere); }),
+            (TCaughtError{"Cannot create file " + nowhere, nowhere, reasons::kNoSuchFile}));
 }
 
 // A link is written through, not replaced by a file of its own: the file it names changes.

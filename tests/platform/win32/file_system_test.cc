@@ -4,20 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/caught_error.h"
 #include "platform/error.h"
+#include "platform/error_reasons.h"
 #include "platform/file_system.h"
 #include "platform/win32/path_rules.h"
+#include "platform/win32/system_reason.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace skerrow {
 namespace {
 
+using testing::CaughtError;
 using testing::ErrorOf;
+using testing::TCaughtError;
 using Mode = TFileStream::Mode;
+
+// A reason in the system's own words, as errors carry them: one line, no final period, and not
+// opening with a capital unless the word is all capitals. (Windows and Wine word them
+// differently, so only their shape can be checked.)
+::testing::AssertionResult IsSystemReason(const std::string& reason) {
+  const bool shaped = !reason.empty() && reason.find_first_of("\r\n") == std::string::npos &&
+                      reason.back() != '.' && reason.back() != ' ' &&
+                      !(reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
+                        std::islower(static_cast<unsigned char>(reason[1])));
+  if (shaped) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not a reason: \"" << reason << '"';
+}
 
 // A scratch folder whose files are written and read through the file system under test.
 class Scratch : public testing::TempDir {
@@ -51,26 +69,36 @@ TEST(Win32FileSystem, OpenErrorsNameThePath) {
     std::string path;
     Mode mode;
     std::string error;
+    const char* reason;  // none: the system's own words
   } cases[] = {
-      {missing, Mode::kRead, "Cannot open file " + missing},
-      {missing, Mode::kReadWrite, "Cannot open file " + missing},
-      {dir.path(), Mode::kRead, "Cannot open file " + dir.path()},
-      {dir.path(), Mode::kCreate, "Cannot create file " + dir.path()},
-      {dir.path(), Mode::kCreateKeep, "Cannot create file " + dir.path()},
-      {dir.File("there"), Mode::kCreateNew, "Cannot create file " + dir.File("there")},
+      {missing, Mode::kRead, "Cannot open file " + missing, nullptr},
+      {missing, Mode::kReadWrite, "Cannot open file " + missing, nullptr},
+      // Windows refuses a folder as "access denied"; the reason says what it is instead.
+      {dir.path(), Mode::kRead, "Cannot open file " + dir.path(), reasons::kIsAFolder},
+      {dir.path(), Mode::kCreate, "Cannot create file " + dir.path(), reasons::kIsAFolder},
+      {dir.path(), Mode::kCreateKeep, "Cannot create file " + dir.path(), reasons::kIsAFolder},
+      {dir.File("there"), Mode::kCreateNew, "Cannot create file " + dir.File("there"), nullptr},
       {dir.File("no\\such\\folder"), Mode::kCreate,
-       "Cannot create file " + dir.File("no\\such\\folder")},
+       "Cannot create file " + dir.File("no\\such\\folder"), nullptr},
       // A device is no file, whatever folder it is named in.
-      {"NUL", Mode::kCreate, "Cannot create file NUL"},
+      {"NUL", Mode::kCreate, "Cannot create file NUL", reasons::kNotADiskFile},
       // Bytes that are not UTF-8, and a NUL, name no file rather than some other one.
-      {dir.File("bad\xff"), Mode::kCreate, "Cannot create file " + dir.File("bad\xff")},
+      {dir.File("bad\xff"), Mode::kCreate, "Cannot create file " + dir.File("bad\xff"), nullptr},
       // (The message, a C string, ends at the NUL.)
       {dir.File(std::string("there\0x", 7)), Mode::kCreate,
-       "Cannot create file " + dir.File("there")},
-      {"", Mode::kRead, "Cannot open file "},
+       "Cannot create file " + dir.File("there"), nullptr},
+      {"", Mode::kRead, "Cannot open file ", nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { files.Open(c.path, c.mode); }), c.error) << c.path;
+    SCOPED_TRACE(c.path);
+    const TCaughtError error = CaughtError([&] { (void)files.Open(c.path, c.mode); });
+    EXPECT_EQ(error.Message, c.error);
+    EXPECT_EQ(error.Path, c.path);
+    if (c.reason != nullptr) {
+      EXPECT_EQ(error.Reason, c.reason);
+    } else {
+      EXPECT_TRUE(IsSystemReason(error.Reason));
+    }
   }
   EXPECT_EQ(dir.Read("there"), "x");
   EXPECT_FALSE(files.Exists(dir.File("bad")));
@@ -83,7 +111,62 @@ TEST(Win32FileSystem, OpenIfExistsTellsMissingFromUnreadable) {
   EXPECT_EQ(files.OpenIfExists(dir.File("missing")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("no\\folder\\x")), nullptr);
   EXPECT_EQ(files.OpenIfExists(dir.File("there"))->Size(), 3);
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(dir.path()); }), "Cannot open file " + dir.path());
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(dir.path()); }),
+            "Cannot open file " + dir.path());
+}
+
+// The reasons Windows gives in words of their own, whatever language or wording the system
+// has; the system's own words otherwise.
+TEST(Win32FileSystem, ReasonsForTheCodesOfTheSystem) {
+  const struct {
+    DWORD code;
+    const char* reason;
+  } cases[] = {
+      {ERROR_SHARING_VIOLATION, "in use by another program"},
+      {ERROR_LOCK_VIOLATION, "in use by another program"},
+      {ERROR_DISK_FULL, "no space left on device"},
+      {ERROR_HANDLE_DISK_FULL, "no space left on device"},
+      {ERROR_ACCESS_DENIED, "access is denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SystemReason(c.code), c.reason) << c.code;
+  for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME,
+                     ERROR_FILE_EXISTS, ERROR_WRITE_PROTECT}) {
+    EXPECT_TRUE(IsSystemReason(SystemReason(code))) << code;
+  }
+  EXPECT_NE(SystemReason(ERROR_FILE_NOT_FOUND), SystemReason(ERROR_PATH_NOT_FOUND));
+}
+
+// A file another program holds open without sharing: every open of it says so, and a
+// composed message reads as a person would want it.
+TEST(Win32FileSystem, AFileHeldOpenIsInUseByAnotherProgram) {
+  Scratch dir;
+  TFileSystem& files = SystemFileSystem();
+  dir.Write("held.dat", "data");
+  const std::string path = dir.File("held.dat");
+  const auto held = files.Open(path, Mode::kReadWrite);  // no sharing
+  const struct {
+    Mode mode;
+    std::string error;
+  } cases[] = {
+      {Mode::kRead, "Cannot open file " + path},
+      {Mode::kReadWrite, "Cannot open file " + path},
+      {Mode::kCreate, "Cannot create file " + path},
+      {Mode::kCreateKeep, "Cannot create file " + path},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CaughtError([&] { (void)files.Open(path, c.mode); }),
+              (TCaughtError{c.error, path, reasons::kInUse}));
+  }
+  try {
+    (void)files.Open(path, Mode::kRead);
+  } catch (const Error& e) {
+    EXPECT_EQ(FullMessage(e), "Cannot open file " + path + ": in use by another program");
+  }
+  // A rename over it fails too, and says why.
+  dir.Write("other", "new");
+  const TFileResult over = files.Replace(dir.File("other"), path);
+  EXPECT_FALSE(over);
+  EXPECT_TRUE(IsSystemReason(over.Reason())) << over.Reason();
 }
 
 TEST(Win32FileSystem, CreateModes) {
@@ -108,8 +191,9 @@ TEST(Win32FileSystem, ReadWriteHoldsTheFileWithNoSharing) {
   {
     auto held = files.Open(dir.File("source.dat"), Mode::kReadWrite);
     const std::string path = dir.File("source.dat");
-    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kRead); }), "Cannot open file " + path);
-    EXPECT_EQ(ErrorOf([&] { files.Open(path, Mode::kCreate); }), "Cannot create file " + path);
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open(path, Mode::kRead); }), "Cannot open file " + path);
+    EXPECT_EQ(ErrorOf([&] { (void)files.Open(path, Mode::kCreate); }),
+              "Cannot create file " + path);
     EXPECT_EQ(held->Size(), 4);
     // Looking at it is no sharing: a rebuild still finds out that its output is its source.
     EXPECT_TRUE(files.Exists(path));
