@@ -28,7 +28,7 @@ struct TCommand {
 };
 
 // Tool buttons first, left to right as on the tool bar; then the buttons of the status group.
-inline constexpr std::array<TCommand, 8> kCommands = {{
+inline constexpr std::array<TCommand, 9> kCommands = {{
     {"BAddLog",
      "Add files...",
      {"Ctrl+O", nullptr},
@@ -57,6 +57,13 @@ inline constexpr std::array<TCommand, 8> kCommands = {{
      5,
      [](const TMainForm& f) { return f.BClearAll.Enabled; },
      &TMainForm::BClearAllClick},
+    {"BCheck",
+     "Check: find every problem, write nothing",
+     {"F7", "Ctrl+Shift+R"},
+     false,
+     6,
+     [](const TMainForm& f) { return f.BCheck.Enabled; },
+     &TMainForm::BCheckClick},
     {"BProcess",
      "Process...",
      {"Ctrl+R", "F5"},

@@ -1,5 +1,8 @@
 #include "app/handler_set.h"
 
+#include "formats/input_checks.h"
+#include "platform/error.h"
+
 namespace skerrow {
 
 void THandlerSet::ExtractPackage(const THandlerContext& run, const std::string& path,
@@ -21,6 +24,28 @@ void THandlerSet::ExtractExeText(const THandlerContext& run, const std::string& 
 void THandlerSet::InsertExeText(const THandlerContext& run, const std::string& path,
                                 TSectionReader& sections) {
   skerrow::InsertExeText(run, path, sections);
+}
+
+void THandlerSet::CheckPackage(TFileSystem& files, const std::string& path, TProblems& problems) {
+  try {
+    CheckPackageForExtraction(files, path);
+  } catch (const Error& error) {
+    problems.push_back(TProblem::Of("", 0, "", error.what()));
+  }
+}
+
+void THandlerSet::CheckExtraction(TFileSystem& files, const std::string& path,
+                                  TProblems& problems) {
+  skerrow::CheckExtraction(files, path, problems);
+}
+
+uint32_t THandlerSet::CheckRebuild(TFileStream& source) {
+  return CheckedPackageHead(source).Entries;
+}
+
+void THandlerSet::CheckInsertion(TFileSystem& files, const std::string& path, TProblems& problems,
+                                 std::vector<TBlockRoom>& room) {
+  skerrow::CheckInsertion(files, path, problems, &room);
 }
 
 THandlerSet& DefaultHandlers() {

@@ -1,11 +1,14 @@
-// The format handlers as a run calls them. The default set calls the real handlers; tests
-// put in their own to watch the dispatch and the replay.
+// The format handlers as a run calls them, and the checks a run makes of their inputs before it
+// writes anything. The default set calls the real ones; tests put in their own to watch the
+// dispatch and the replay.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "formats/format_handlers.h"
+#include "formats/problems.h"
+#include "formats/text_insertion.h"
 
 namespace skerrow {
 
@@ -21,6 +24,14 @@ class THandlerSet {
                               TSectionReader& sections);
   virtual void InsertExeText(const THandlerContext& run, const std::string& path,
                              TSectionReader& sections);
+
+  // The checks: what each handler would find wrong in its input, found without writing.
+  virtual void CheckPackage(TFileSystem& files, const std::string& path, TProblems& problems);
+  virtual void CheckExtraction(TFileSystem& files, const std::string& path, TProblems& problems);
+  // The entry lines a rebuild of the package open in source takes; raises what it would.
+  virtual uint32_t CheckRebuild(TFileStream& source);
+  virtual void CheckInsertion(TFileSystem& files, const std::string& path, TProblems& problems,
+                              std::vector<TBlockRoom>& room);
 };
 
 // The handlers of the format modules.

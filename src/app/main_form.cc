@@ -59,6 +59,7 @@ void TMainForm::EnableListCommands(bool enabled) {
   BClearAll.Enabled = enabled;
   BRemLog.Enabled = enabled;
   BProcess.Enabled = enabled;
+  BCheck.Enabled = enabled;
   BSaveList.Enabled = enabled;
 }
 
@@ -66,6 +67,7 @@ void TMainForm::BAddLogClick() {
   if (Running()) return;
   BRemLog.Enabled = false;
   BProcess.Enabled = false;
+  BCheck.Enabled = false;
   BSaveList.Enabled = false;
   if (toolkit_.ExecuteDialog(SelectLog)) {
     // The next Add opens where this one was confirmed.
@@ -107,6 +109,7 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
   }
   BRemLog.Enabled = false;
   BProcess.Enabled = false;
+  BCheck.Enabled = false;
   BSaveList.Enabled = false;
   SelectLog.FilterIndex = FilterPositionOf(kind);
   SelectLog.Files = paths;

@@ -46,6 +46,7 @@ class TMainForm : private TRunObserver {
   TLabel Extracted{"Extracted: 0"};
   TProgressBar Total;
   TToolButton BClearAll{false};
+  TToolButton BCheck{false};
 
   // The kind of the files in the input list: the filter of the last confirmed Add.
   TInputKind CurrentKind = TInputKind::kNone;
@@ -58,6 +59,7 @@ class TMainForm : private TRunObserver {
   void BRemLogClick();
   void BClearAllClick();
   void BProcessClick();
+  void BCheckClick();
   void BExitClick();
   void StopClick();
   void SaveLogClick();
@@ -93,6 +95,8 @@ class TMainForm : private TRunObserver {
   // The engine the form runs its runs on (tests set its clock and read its result lines).
   TRunEngine& Engine() { return engine_; }
 
+  static constexpr const char* kCheckTitle = "Check";
+  static constexpr const char* kNoProblemsText = "No problems found: the run would write it all.";
   static constexpr const char* kCompleteText = TRunEngine::kCompleteText;
   static constexpr const char* kStoppedText = TRunEngine::kStoppedText;
 

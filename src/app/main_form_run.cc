@@ -2,6 +2,7 @@
 // the window's controls as it goes.
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
+#include "app/room_report.h"
 #include "platform/error.h"
 
 namespace skerrow {
@@ -48,7 +49,7 @@ void TMainForm::RunPlan(const TRunPlan& plan) {
   Results.Text.clear();
   TRunResult result;
   try {
-    TCommandsOff off({&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess});
+    TCommandsOff off({&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess, &BCheck});
     result = engine_.Run(plan, *this);
   } catch (const TRunError& error) {
     // The window shows that the run has ended: nothing to stop, and the status line says where
@@ -64,6 +65,31 @@ void TMainForm::RunPlan(const TRunPlan& plan) {
   CurrentMessage.Caption.clear();
   Extracted.Caption.clear();
   if (!Results.Text.empty()) SaveLog.Enabled = true;
+}
+
+// Check: every problem of every input, found as a run would find them, into the report; nothing
+// is written and no folder is asked for. Relative paths are taken against the folder of this
+// session's last run (the working folder at first), where a run would go again.
+void TMainForm::BCheckClick() {
+  if (Running() || LogList.Count() == 0) return;
+  const std::string folder =
+      last_output_folder_.empty() ? files_.WorkingFolder() : last_output_folder_;
+  TRunPlan plan;
+  plan.Request = {CurrentKind, LogList.Items, folder};
+  const TRunCheck check = engine_.Check(plan);
+  Results.Text.clear();
+  for (const TProblem& problem : check.Problems) ReportLine(problem.Text());
+  for (const TDescriptionRoom& room : check.Room) ReportLine(RoomLine(room));
+  const int errors = check.Errors();
+  const std::string closing = errors == 0 ? kNoProblemsText
+                                          : std::to_string(errors) +
+                                                (errors == 1 ? " problem" : " problems") +
+                                                " found; a run would write nothing.";
+  ReportLine("Check: " + std::to_string(LogList.Count()) +
+             (LogList.Count() == 1 ? " file; " : " files; ") + closing);
+  SaveLog.Enabled = true;
+  toolkit_.ShowMessage(kCheckTitle, closing,
+                       errors == 0 ? TMessageIcon::kInformation : TMessageIcon::kError);
 }
 
 // The folder chooser: it opens where the last run of this session wrote (the working folder

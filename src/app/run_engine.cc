@@ -1,6 +1,7 @@
 #include "app/run_engine.h"
 
 #include "app/keyword_line.h"
+#include "app/room_report.h"
 #include "platform/escaped_text.h"
 #include "platform/paths.h"
 
@@ -77,6 +78,13 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   total_bar_.SetPosition(0);
   total_bar_.SetMax(100);
   ShowBars();
+
+  // Every input is checked before the first file is written: a run with a problem anywhere
+  // writes nothing at all, and lists them all.
+  const TRunCheck check = Check(plan);
+  for (const TProblem& problem : check.Problems) Report(problem.Text());
+  for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
+  if (check.Errors() > 0) Refuse(check, plan, started);
 
   TRunResult result;
   result.FilesDone = RunFiles(plan, started);
@@ -156,6 +164,28 @@ void TRunEngine::Fail(const std::string& file, const std::string& message, int d
                              static_cast<int>(plan.Request.Files.size()), SecondsSince(started),
                              std::string(), file.empty() ? message : std::string()));
   throw TRunError(message, file);
+}
+
+void TRunEngine::Refuse(const TRunCheck& check, const TRunPlan& plan, TClock::time_point started) {
+  const int errors = check.Errors();
+  const std::string found =
+      std::to_string(errors) + (errors == 1 ? " problem" : " problems") + " found";
+  Report(report_.ClosingLine(TRunReport::End::kFailed, 0,
+                             static_cast<int>(plan.Request.Files.size()), SecondsSince(started),
+                             std::string(), found));
+  const TProblem* first = nullptr;
+  for (const TProblem& problem : check.Problems) {
+    if (problem.IsError()) {
+      first = &problem;
+      break;
+    }
+  }
+  std::string message = first->Text();
+  if (errors > 1) {
+    message += " (and " + std::to_string(errors - 1) + " more " +
+               (errors == 2 ? "problem" : "problems") + "; nothing was written)";
+  }
+  throw TRunError(message, std::string(), check.Problems);
 }
 
 THandlerContext TRunEngine::Context() {

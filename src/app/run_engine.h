@@ -43,19 +43,37 @@ struct TRunResult {
   std::string ResultLog;  // the result log written, if any
 };
 
+// The room of the blocks of one description that a run puts text into.
+struct TDescriptionRoom {
+  std::string Input;        // the result log that names it
+  std::string Description;  // its path
+  std::vector<TBlockRoom> Blocks;
+};
+
+// What the check of a run found: every problem of every input, and the room of every block a
+// text goes into.
+struct TRunCheck {
+  TProblems Problems;
+  std::vector<TDescriptionRoom> Room;
+  int Errors() const { return ErrorCount(Problems); }
+};
+
 // An error that ended a run, after the run's report said so. what() is the error's own
-// message; File is the input file that failed (empty when the run failed outside a file,
-// writing its result log).
+// message; File is the input file that failed (empty when the run failed outside a file:
+// its check found problems, or its result log could not be written). A run refused by its
+// check carries the problems, and what() is the first of them (with how many more there are).
 class TRunError : public Error {
  public:
-  TRunError(const std::string& message, std::string file)
-      : Error(message), file_(std::move(file)) {}
+  TRunError(const std::string& message, std::string file, TProblems problems = {})
+      : Error(message), file_(std::move(file)), problems_(std::move(problems)) {}
   const std::string& File() const { return file_; }
+  const TProblems& Problems() const { return problems_; }
   // The status line's text for it: "Failed at menu.dat: Stream read error".
   std::string StatusText() const;
 
  private:
   std::string file_;
+  TProblems problems_;
 };
 
 // What a run tells whoever started it, as it goes.
@@ -86,8 +104,15 @@ class TRunEngine : private THandlerHost {
   // nothing: a missing output folder is made when the run is carried out.
   TRunPlan Plan(const TRunRequest& request) const;
 
-  // Carries the plan out; a run is in progress until it returns. An error ends the run after
-  // the report said so, and is raised again as a TRunError.
+  // Everything the run of the plan would find wrong in its inputs, found without writing
+  // anything: every package, description, log, target text file and table, each problem with
+  // its file, line and block; and the room of every block a text would go into. Relative paths
+  // are taken against the output folder, as in the run (outside a run, where it exists).
+  TRunCheck Check(const TRunPlan& plan);
+
+  // Carries the plan out; a run is in progress until it returns. It checks every input first
+  // and writes nothing when any is wrong; the report lists the problems and the room. An error
+  // ends the run after the report said so, and is raised again as a TRunError.
   TRunResult Run(const TRunPlan& plan, TRunObserver& observer);
 
   // Stop: the run ends after the input file (in a replay, the source line) in hand.
@@ -124,8 +149,11 @@ class TRunEngine : private THandlerHost {
   int RunFiles(const TRunPlan& plan, TClock::time_point started);
   void RunFile(TInputKind kind, const std::string& path);
   void ReplayLog(const std::string& path);
+  void CheckLog(const std::string& log, TRunCheck& check);
   int RebuildSource(const TStringList& script, const std::string& source, int firstLine);
   int InsertSource(const std::string& description, int firstLine);
+  [[noreturn]] void Refuse(const TRunCheck& check, const TRunPlan& plan,
+                           TClock::time_point started);
   [[noreturn]] void Fail(const std::string& file, const std::string& message, int done,
                          const TRunPlan& plan, TClock::time_point started);
   void Report(const std::string& line);

@@ -6,6 +6,7 @@ namespace skerrow {
 
 const char* const kBatchUsage =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
+    "       skerrow-batch --check [--out DIR] [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
     "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
     "\n"
@@ -21,6 +22,14 @@ const char* const kBatchUsage =
     "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
     "a second Ctrl-C, SIGTERM or SIGHUP ends the program at once, leaving no temporary file.\n"
     "\n"
+    "Every input is checked before anything is written: when any is wrong, nothing is written\n"
+    "and every problem is listed with its file, line and block.\n"
+    "\n"
+    "  --check    only check: list every problem of every input and how full the blocks that\n"
+    "             text goes into are; write nothing (no folder, no result log, no .bak).\n"
+    "             Relative paths in descriptions lead where the run's would: into --out DIR\n"
+    "             (the current folder without it). Exit status 0 when nothing is wrong\n"
+    "             (warnings are listed), 1 otherwise\n"
     "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
     "             written where), then a closing line\n"
     "  --list     print the directory of each package, one entry a line, tab-separated:\n"
@@ -59,6 +68,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Verbose = true;
     } else if (arg == "--list") {
       options.List = true;
+    } else if (arg == "--check") {
+      options.Check = true;
     } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
                arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
                arg.rfind("--make-table=", 0) == 0) {
@@ -107,7 +118,10 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
     return {options, ""};
   }
-  if (!out_given) return {std::nullopt, "no output folder: give --out DIR"};
+  if (options.Check && options.List) return {std::nullopt, "--check and --list do not go together"};
+  // A check writes nothing: its folder only says where relative paths lead, as in the run.
+  if (options.Check && !out_given) options.OutputDir.assign(1, '.');
+  if (!options.Check && !out_given) return {std::nullopt, "no output folder: give --out DIR"};
   if (options.Files.empty()) return {std::nullopt, "no input files"};
   if (options.Kind == TInputKind::kNone) {
     for (const auto& file : options.Files) {

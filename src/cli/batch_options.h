@@ -17,6 +17,7 @@ struct TBatchOptions {
   std::vector<std::string> Files;
   bool Verbose = false;  // the run's report to stderr
   bool List = false;     // print the packages' directories instead of a run
+  bool Check = false;    // check the inputs of a run and write nothing
   bool Help = false;
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of

@@ -16,6 +16,7 @@ void TConsoleObserver::BarsChanged(const TProgressBar& file, const TProgressBar&
 }
 
 void TConsoleObserver::ReportLine(const std::string& line) {
+  last_line_ = line;
   if (!verbose_) return;
   ClearStatus();
   std::cerr << line << std::endl;

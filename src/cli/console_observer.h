@@ -21,6 +21,8 @@ class TConsoleObserver : public TRunObserver {
 
   // Takes the status line off the terminal before other output.
   void ClearStatus();
+  // The run's last report line: its closing line once it has ended.
+  const std::string& LastReportLine() const { return last_line_; }
 
  private:
   TRunEngine& engine_;
@@ -31,6 +33,7 @@ class TConsoleObserver : public TRunObserver {
   int file_percent_ = 0;
   int total_percent_ = 0;
   std::string last_shown_;
+  std::string last_line_;
 };
 
 }  // namespace skerrow

@@ -10,7 +10,9 @@ std::string TProblem::Text() const {
   for (const std::string* path : {&Input, &Source, &File}) {
     if (path->empty() || *path == named) continue;
     named = *path;
-    text += FileNamePart(*path);
+    // A path that names a folder ("/tmp/") has no name part: it is said whole.
+    const std::string name = FileNamePart(*path);
+    text += name.empty() ? *path : name;
     if (path == &File && Line > 0) text += ":" + std::to_string(Line);
     text += ": ";
   }

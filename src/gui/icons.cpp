@@ -19,9 +19,9 @@ namespace skerrow {
 
 namespace {
 
-// In image-index order: Add, Save list, Remove, Process, Exit, Clear all.
+// In image-index order: Add, Save list, Remove, Process, Exit, Clear all, Check.
 constexpr std::array<const char*, kToolImageCount> kToolImageNames = {
-    "pages", "diskette", "remove", "process", "exit", "noentry"};
+    "pages", "diskette", "remove", "process", "exit", "noentry", "check"};
 
 // The scales rendered ahead; QIcon picks the one that fits the screen.
 constexpr std::array<qreal, 4> kScales = {1.0, 1.5, 2.0, 3.0};

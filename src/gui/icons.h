@@ -8,7 +8,7 @@
 
 namespace skerrow {
 
-inline constexpr int kToolImageCount = 6;
+inline constexpr int kToolImageCount = 7;
 
 // The resource path of a tool-button image by image index (0 to 5), or of its disabled variant.
 QString ToolImagePath(int imageIndex, bool disabled);

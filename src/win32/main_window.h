@@ -30,6 +30,7 @@ class TWin32Window {
     kIdSaveList,
     kIdRemLog,
     kIdClearAll,
+    kIdCheck,
     kIdProcess,
     kIdExit,
     kIdSaveLog,
@@ -122,6 +123,7 @@ static_assert(TWin32Window::kIdSaveList ==
 static_assert(TWin32Window::kIdRemLog == TWin32Window::kIdFirstCommand + CommandIndex("BRemLog"));
 static_assert(TWin32Window::kIdClearAll ==
               TWin32Window::kIdFirstCommand + CommandIndex("BClearAll"));
+static_assert(TWin32Window::kIdCheck == TWin32Window::kIdFirstCommand + CommandIndex("BCheck"));
 static_assert(TWin32Window::kIdProcess == TWin32Window::kIdFirstCommand + CommandIndex("BProcess"));
 static_assert(TWin32Window::kIdExit == TWin32Window::kIdFirstCommand + CommandIndex("BExit"));
 static_assert(TWin32Window::kIdSaveLog == TWin32Window::kIdFirstCommand + CommandIndex("SaveLog"));

@@ -58,8 +58,8 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
     const std::string out = dir.File("out");
     dir.MakeDirs(out);
     dir.Write(out + "/result.log", "earlier");
-    dir.Write(dir.File("a.log"), "");
-    dir.Write(dir.File("b.log"), "");
+    dir.Write(dir.File("a.log"), "#Format: DAT\r\n");
+    dir.Write(dir.File("b.log"), "#Format: DAT\r\n");
     handlers.Calls.clear();
     toolkit.Messages.clear();
     Add({dir.File("a.log"), dir.File("b.log")}, c.filter);
@@ -351,6 +351,7 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Log(), "a package named like the log");
   }
   // A replay writes no result log, so a log of that name is a fine input there.
+  dir.Write(out + "/result.log", "#Format: DAT\r\n");
   Add({out + "/result.log"}, 4);
   EXPECT_TRUE(Process(out));
 }

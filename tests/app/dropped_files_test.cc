@@ -8,6 +8,7 @@
 #include "app/input_kind.h"
 #include "app/main_form.h"
 #include "support/memory_dir.h"
+#include "support/recording_handlers.h"
 
 namespace skerrow {
 namespace {
@@ -39,7 +40,7 @@ class TRecordingToolkit : public TToolkit {
 };
 
 // Records the files the run hands on; a callback may act in the middle of a run.
-class TRecordingHandlers : public THandlerSet {
+class TRecordingHandlers : public testing::TUncheckedHandlers {
  public:
   std::vector<std::string> Extracted;
   std::function<void()> DuringRun;

@@ -137,7 +137,8 @@ TEST_F(ReplayTest, MissingPackageEndsTheReplayWithCannotOpen) {
     Replay({"#Format: DAT", "#Source: " + missing, "entry"});
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+    // Found by the run's check, which names the log and the source it came through.
+    EXPECT_EQ(std::string(e.what()), "run.log: gone.dat: Cannot open file " + missing);
   }
   EXPECT_TRUE(handlers.Calls.empty());
 }
@@ -149,13 +150,30 @@ TEST_F(ReplayTest, MissingDescriptionIsLeftToTheInsertion) {
   EXPECT_EQ(handlers.Calls[0].Source, dir.File("gone.trc"));
 }
 
+// A file in which no line is a format or source line is no result log: replaying it would do
+// nothing, so the run says so instead of reporting success.
+TEST_F(ReplayTest, ALogWithNothingToReplayIsRefused) {
+  for (const Items& lines : {Items{}, Items{"x", "#format: DAT", "# Source: a.dat"}}) {
+    SCOPED_TRACE(lines.size());
+    try {
+      Replay(lines);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "run.log: nothing to replay: no line is a #Format: or #Source: line");
+    }
+  }
+  EXPECT_TRUE(handlers.Calls.empty());
+}
+
 TEST_F(ReplayTest, PackageThatCannotBeReadIsRefused) {
   dir.MakeDirs(dir.File("folder.dat"));
   try {
     Replay({"#Format: DAT", "#Source: " + dir.File("folder.dat")});
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("folder.dat"));
+    EXPECT_EQ(std::string(e.what()),
+              "run.log: folder.dat: Cannot open file " + dir.File("folder.dat"));
   }
 }
 
@@ -174,10 +192,9 @@ TEST_F(ReplayTest, BarsFollowTheLines) {
     Items lines;
     std::vector<int> total;  // Total after each line
   } cases[] = {
-      {"empty file", {}, {}},
-      {"one line", {"x"}, {100}},
+      {"one line", {"#Format: ZIP"}, {100}},
       {"two lines", {"#Format: TRC", "#Source: none"}, {0, 100}},
-      {"five lines", {"a", "b", "c", "d", "e"}, {0, 25, 50, 75, 100}},
+      {"five lines", {"#Format: ZIP", "b", "c", "d", "e"}, {0, 25, 50, 75, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +214,9 @@ TEST_F(ReplayTest, BarsFollowTheLines) {
   }
   // The per-file bar stops at its maximum.
   observer = TRecordingObserver();
-  Replay(Items(102, "x"));
+  Items lines(102, "x");
+  lines[0] = "#Format: ZIP";
+  Replay(lines);
   EXPECT_EQ(observer.FileBarAtMessages[99], 100);
   EXPECT_EQ(observer.FileBarAtMessages[101], 100);
 }

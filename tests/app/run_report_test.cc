@@ -152,12 +152,15 @@ TEST_F(WindowReportTest, ExtractionRunsReportEveryFileThenTheTotals) {
                                     JoinPath(dir.path(), "result.log")}));
 }
 
+// The packages lie in a folder of their own: rebuilt into the output folder, none replaces its
+// source.
 TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
-  dir.Write(dir.File("a.dat"), "");
-  dir.Write(dir.File("b.dat"), "");
-  dir.Write(dir.File("result.log"),
-            "#Format: DAT\r\n#Source: " + dir.File("a.dat") + "\r\n#Format: DAT\r\n#Source: " +
-                dir.File("b.dat") + "\r\n#Format: TRC\r\n#Source: " + dir.File("m.trc") + "\r\n");
+  dir.Write(dir.File("src/a.dat"), "");
+  dir.Write(dir.File("src/b.dat"), "");
+  dir.Write(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("src/a.dat") +
+                                        "\r\n#Format: DAT\r\n#Source: " + dir.File("src/b.dat") +
+                                        "\r\n#Format: TRC\r\n#Source: " + dir.File("m.trc") +
+                                        "\r\n");
   handlers.EntriesPerPackage = 0;
   Add({dir.File("result.log")}, 4);
   ASSERT_TRUE(Process());
@@ -168,9 +171,9 @@ TEST_F(WindowReportTest, ReplayReportsWhatEachLogRebuiltAndWrote) {
 
 TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   // Stop in the middle of a replay: the log's line says it was cut short.
-  dir.Write(dir.File("a.dat"), "");
-  dir.Write(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("a.dat") +
-                                        "\r\n#Source: " + dir.File("a.dat") + "\r\n");
+  dir.Write(dir.File("src/a.dat"), "");
+  dir.Write(dir.File("result.log"), "#Format: DAT\r\n#Source: " + dir.File("src/a.dat") +
+                                        "\r\n#Source: " + dir.File("src/a.dat") + "\r\n");
   handlers.EntriesPerPackage = 0;
   handlers.During = [&](THandlerHost&) { form.Invoke(&TMainForm::StopClick); };
   Add({dir.File("result.log")}, 4);

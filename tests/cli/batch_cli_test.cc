@@ -25,6 +25,24 @@ using testing::RunBatch;
 using testing::TempDir;
 using testing::WriteFile;
 
+// The lines of a program's output, with the time of a closing report line (" 0.0 s") read as
+// nothing took time.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = text.substr(start, end - start);
+    const size_t seconds = line.find(" s;");
+    const size_t comma = line.rfind(", ", seconds);
+    if (seconds != std::string::npos && comma != std::string::npos) {
+      line.replace(comma + 2, seconds - comma - 2, "0.0");
+    }
+    lines.push_back(line);
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 TEST(BatchCli, UsageErrorsExitWithTwo) {
   TempDir dir;
   WriteFile(dir.File("a.log"), "");
@@ -72,7 +90,7 @@ TEST(BatchCli, HelpAndVersion) {
 TEST(BatchCli, LogsOfNoKnownFormatCompleteAndLeaveTheResultLogAlone) {
   TempDir dir;
   WriteFile(dir.File("a.log"), "#Format: dat\r\n#Source: " + dir.File("x.dat") + "\r\n");
-  WriteFile(dir.File("b.log"), "just a line\r\n");
+  WriteFile(dir.File("b.log"), "#Format: ZIP\r\njust a line\r\n");
   testing::MakeDirs(dir.File("out"));
   WriteFile(dir.File("out/result.log"), "earlier run\r\n");
   const auto result = RunBatch({"--out", "out", "a.log", "b.log"}, dir.path());
@@ -88,7 +106,12 @@ TEST(BatchCli, MissingPackageInALogEndsWithCannotOpen) {
   WriteFile(dir.File("a.log"), "#Format: DAT\r\n#Source: " + missing + "\r\nentry\r\n");
   const auto result = RunBatch({"--out", dir.File("new/out"), dir.File("a.log")});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "skerrow-batch: Cannot open file " + missing + ".\n");
+  // The run's check finds it before anything is written; the error names the log and the
+  // source line's package, and the report's closing line says what was written.
+  EXPECT_EQ(Lines(result.Err),
+            (std::vector<std::string>{
+                "skerrow-batch: a.log: gone.dat: Cannot open file " + missing + ".",
+                "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
   EXPECT_EQ(result.Out, "");
   EXPECT_TRUE(Exists(dir.File("new/out")));  // the output folder was made first
 }
@@ -99,10 +122,11 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   WriteFile(dir.File("one.log"), "#Format: TXT\r\n#Source: whatever\r\n");
   WriteFile(dir.File("two.log"), "#Format: DAT\r\n#Source: " + missing + "\r\n");
   WriteFile(dir.File("list.lst"), dir.File("one.log") + "\r\n" + dir.File("two.log") + "\r\n");
-  // The second log is reached: its missing package is what ends the run.
+  // The second log is checked too: its missing package keeps the run from writing anything.
   const auto result = RunBatch({"--out", dir.File("out"), dir.File("list.lst")});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "skerrow-batch: Cannot open file " + missing + ".\n");
+  EXPECT_EQ(Lines(result.Err).front(),
+            "skerrow-batch: two.log: second.dat: Cannot open file " + missing + ".");
 
   WriteFile(dir.File("list.lst"), dir.File("one.log") + "\r\n");
   const auto ok = RunBatch({"--out", dir.File("out"), "--kind", "lst", dir.File("list.lst")});
@@ -114,7 +138,8 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   WriteFile(dir.File("second.lst"), dir.File("two.log") + "\r\n");
   const auto both = RunBatch({"--out", "out", "list.lst", "second.lst"}, dir.path());
   EXPECT_EQ(both.ExitCode, 1);
-  EXPECT_EQ(both.Err, "skerrow-batch: Cannot open file " + missing + ".\n");
+  EXPECT_EQ(Lines(both.Err).front(),
+            "skerrow-batch: two.log: second.dat: Cannot open file " + missing + ".");
 }
 
 // Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
@@ -124,11 +149,17 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   GTEST_SKIP() << "holds the run on a FIFO and presses Ctrl-C with SIGINT: POSIX only";
 #else
   TempDir dir;
-  const std::string fifo = dir.File("first.log");
+  // The first log rebuilds a package whose edited entry file is a named pipe: opening it holds
+  // the run in the middle of its first file until the test writes to it.
+  const std::string fifo = dir.File("entry.tga");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // Handling the second log would fail: its package is missing.
-  WriteFile(dir.File("second.log"), "#Format: DAT\r\n#Source: " + dir.File("gone.dat") + "\r\n");
-  WriteFile(dir.File("list.lst"), fifo + "\r\n" + dir.File("second.log") + "\r\n");
+  WriteFile(dir.File("p.dat"), testing::BuildPackage({{"a.tga", "one"}}));
+  WriteFile(dir.File("q.dat"), testing::BuildPackage({}));
+  WriteFile(dir.File("first.log"),
+            "#Format: DAT\r\n#Source: " + dir.File("p.dat") + "\r\n" + fifo + "\r\n");
+  // Handling the second log would rebuild its package into out/ too.
+  WriteFile(dir.File("second.log"), "#Format: DAT\r\n#Source: " + dir.File("q.dat") + "\r\n");
+  WriteFile(dir.File("list.lst"), dir.File("first.log") + "\r\n" + dir.File("second.log") + "\r\n");
   testing::MakeDirs(dir.File("out"));
 
   const pid_t pid = ::fork();
@@ -142,8 +173,8 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   }
   // A reader that gave up early must fail the test, not kill it.
   std::signal(SIGPIPE, SIG_IGN);
-  // The pipe opens for writing once the program has opened it to read the first log. Wait
-  // for that, but not for ever, and not for a program that has already ended.
+  // The pipe opens for writing once the program has opened it to read the entry. Wait for
+  // that, but not for ever, and not for a program that has already ended.
   int writer = -1;
   for (int tries = 0; writer < 0 && tries < 2000; ++tries) {
     writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -153,11 +184,11 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
     ::usleep(10000);
   }
   if (writer < 0) ::kill(pid, SIGKILL);
-  ASSERT_GE(writer, 0) << "skerrow-batch never opened the first log";
+  ASSERT_GE(writer, 0) << "skerrow-batch never opened the entry file";
   ::fcntl(writer, F_SETFL, 0);
   ASSERT_EQ(::kill(pid, SIGINT), 0);
-  const std::string log = "#Format: \r\n#Source: nothing\r\n";
-  ASSERT_EQ(::write(writer, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+  const std::string data = "edited";
+  ASSERT_EQ(::write(writer, data.data(), data.size()), static_cast<ssize_t>(data.size()));
   ::close(writer);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -165,6 +196,8 @@ TEST(BatchCli, InterruptStopsAfterTheFileInHand) {
   EXPECT_EQ(WEXITSTATUS(status), 130);  // not complete: a following `&& step` must not run
   EXPECT_EQ(ReadFile(dir.File("stdout")),
             "Operation stopped: the run ended after the file in hand.\n");
+  EXPECT_TRUE(testing::Exists(dir.File("out/p.dat")));   // the file in hand is finished
+  EXPECT_FALSE(testing::Exists(dir.File("out/q.dat")));  // the next one is not begun
 #endif
 }
 

@@ -37,6 +37,7 @@
 #include "gui/qt_toolkit.h"
 #include "platform/error.h"
 #include "support/package_builder.h"
+#include "support/recording_handlers.h"
 
 namespace skerrow {
 namespace {
@@ -121,7 +122,7 @@ class TScriptedToolkit : public TQtToolkit {
 
 // A package handler that moves the per-file bar in four steps, letting messages run at each,
 // and gives the test a turn in the middle of every file.
-class TStepHandlers : public THandlerSet {
+class TStepHandlers : public testing::TUncheckedHandlers {
  public:
   std::vector<std::string> Handled;
   std::function<void(const std::string&)> During;

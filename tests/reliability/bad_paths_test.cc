@@ -131,7 +131,8 @@ TEST_F(LogNamingOtherFolders, ReplacementFilesAreReadNeverWritten) {
 TEST_F(LogNamingOtherFolders, MissingDescriptionIsNeverCreated) {
   // A text insertion whose description is gone fails; no later run may create that file.
   const std::string gone = dir.File("elsewhere/gone.trc");
-  EXPECT_EQ(Replay("#Format: TRC\r\n#Source: " + gone + "\r\n"), "Cannot open file " + gone);
+  EXPECT_EQ(Replay("#Format: TRC\r\n#Source: " + gone + "\r\n"),
+            "run.log: gone.trc: Cannot open file " + gone);
 
   const std::string exe = dir.File("src/game.exe");
   WriteFile(exe, testing::ExeBuilder(0x100).Data());

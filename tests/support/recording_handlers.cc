@@ -43,4 +43,34 @@ void TRecordingHandlers::InsertExeText(const THandlerContext& run, const std::st
   run.Done.Record(TWork::Kind::kBlocksInserted, BlocksPerDescription, "/game/game.exe");
 }
 
+namespace {
+
+void Found(const std::map<std::string, std::string>& problems, const std::string& path,
+           TProblems& out) {
+  const auto found = problems.find(path);
+  if (found != problems.end()) out.push_back(TProblem::Of("", 0, "", found->second));
+}
+
+}  // namespace
+
+void TRecordingHandlers::CheckPackage(TFileSystem&, const std::string& path, TProblems& problems) {
+  Found(CheckProblems, path, problems);
+}
+
+void TRecordingHandlers::CheckExtraction(TFileSystem&, const std::string& path,
+                                         TProblems& problems) {
+  Found(CheckProblems, path, problems);
+}
+
+uint32_t TRecordingHandlers::CheckRebuild(TFileStream& source) {
+  const auto found = CheckProblems.find(source.Path());
+  if (found != CheckProblems.end()) throw Error(found->second);
+  return static_cast<uint32_t>(EntriesPerPackage);
+}
+
+void TRecordingHandlers::CheckInsertion(TFileSystem&, const std::string& path, TProblems& problems,
+                                        std::vector<TBlockRoom>&) {
+  Found(CheckProblems, path, problems);
+}
+
 }  // namespace skerrow::testing

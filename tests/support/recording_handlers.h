@@ -12,6 +12,17 @@
 
 namespace skerrow::testing {
 
+// Handlers whose checks find nothing, for tests whose inputs are no real files: derive from it
+// and put in the handlers the test watches.
+class TUncheckedHandlers : public THandlerSet {
+ public:
+  void CheckPackage(TFileSystem&, const std::string&, TProblems&) override {}
+  void CheckExtraction(TFileSystem&, const std::string&, TProblems&) override {}
+  uint32_t CheckRebuild(TFileStream&) override { return 0; }
+  void CheckInsertion(TFileSystem&, const std::string&, TProblems&,
+                      std::vector<TBlockRoom>&) override {}
+};
+
 struct THandlerCall {
   std::string Handler;  // "ExtractPackage", "RebuildPackage", "ExtractExeText", "InsertExeText"
   std::string Path;     // the input path, or the output path of a rebuild
@@ -42,6 +53,15 @@ class TRecordingHandlers : public THandlerSet {
                       TSectionReader& sections) override;
   void InsertExeText(const THandlerContext& run, const std::string& path,
                      TSectionReader& sections) override;
+
+  // The checks find nothing, but what CheckProblems names (an input or source path, and the
+  // problem its check finds); a package's rebuild takes EntriesPerPackage lines.
+  std::map<std::string, std::string> CheckProblems;
+  void CheckPackage(TFileSystem& files, const std::string& path, TProblems& problems) override;
+  void CheckExtraction(TFileSystem& files, const std::string& path, TProblems& problems) override;
+  uint32_t CheckRebuild(TFileStream& source) override;
+  void CheckInsertion(TFileSystem& files, const std::string& path, TProblems& problems,
+                      std::vector<TBlockRoom>& room) override;
 
  private:
   void Record(const THandlerContext& run, const char* handler, const std::string& path,
