@@ -50,7 +50,13 @@ std::string TRunReport::FileLine(const std::string& path, const TWorkDone& done,
     const std::string where =
         w.Where.empty() || !files_->IsRelative(w.Where) ? w.Where : JoinPath(output_dir_, w.Where);
     work += CountText(w.What, w.Count) + " into " + where;
-    if (!w.Backup.empty()) work += " (original kept as " + w.Backup + ")";
+    if (!w.Backup.empty()) {
+      work += " (original kept as " + w.Backup;
+      if (!w.OlderBackup.empty()) {
+        work += "; the older copy, of an earlier version, kept as " + w.OlderBackup;
+      }
+      work += ")";
+    }
   }
   std::string line = FileNamePart(path) + ": ";
   switch (end) {

@@ -1,5 +1,6 @@
 #include "cli/batch_options.h"
 
+#include "platform/code_page.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -8,7 +9,7 @@ const char* const kBatchUsage =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
     "       skerrow-batch --check [--out DIR] [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
-    "       skerrow-batch --make-table CODETABLE > TABLE.tbl\n"
+    "       skerrow-batch --make-table CODETABLE [--code-page N] > TABLE.tbl\n"
     "\n"
     "Runs what the Skerrow window does for a list of input files of one kind: Add them, then\n"
     "Process into the output folder DIR (created with its parents when missing).\n"
@@ -36,13 +37,29 @@ const char* const kBatchUsage =
     "             index, entry file name of an extraction, stored name, size, offset,\n"
     "             Reserved; writes nothing\n"
     "  --make-table CODETABLE  print the table file (.tbl) that says what the binary code\n"
-    "             table CODETABLE says, its bytes read as Windows-1252 text; a code that\n"
-    "             several characters map to keeps one of them, and stderr names the others\n"
+    "             table CODETABLE says, its bytes read as Windows text of code page N; a code\n"
+    "             that several characters map to keeps one of them, and stderr names the others\n"
+    "  --code-page N  with --make-table: the code page the binary table was written for:\n"
+    "             1250 Central European, 1251 Cyrillic, 1252 Western (the default),\n"
+    "             1253 Greek, 1254 Turkish, 1257 Baltic\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error, 130 a run stopped\n"
     "by Ctrl-C before its last file.\n";
+
+namespace {
+
+// The number a --code-page value gives: decimal digits only, else 0, which no page is.
+int CodePageNamed(const std::string& value) {
+  if (value.empty() || value.size() > 5 ||
+      value.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  return std::stoi(value);
+}
+
+}  // namespace
 
 std::string BatchUsageLines() {
   const std::string usage = kBatchUsage;
@@ -53,6 +70,7 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
   TBatchOptions options;
   bool out_given = false;
   bool kind_given = false;
+  bool code_page_given = false;
   bool only_files = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -70,9 +88,9 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.List = true;
     } else if (arg == "--check") {
       options.Check = true;
-    } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" ||
+    } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" || arg == "--code-page" ||
                arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
-               arg.rfind("--make-table=", 0) == 0) {
+               arg.rfind("--make-table=", 0) == 0 || arg.rfind("--code-page=", 0) == 0) {
       std::string value;
       const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
@@ -87,6 +105,14 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         if (!options.MakeTable.empty()) return {std::nullopt, "--make-table is given twice"};
         if (value.empty()) return {std::nullopt, "--make-table needs a code table"};
         options.MakeTable = value;
+      } else if (arg.rfind("--code-page", 0) == 0) {
+        if (code_page_given) return {std::nullopt, "--code-page is given twice"};
+        options.CodePage = CodePageNamed(value);
+        if (!IsOfferedCodePage(options.CodePage)) {
+          return {std::nullopt,
+                  "unknown code page '" + value + "' (" + OfferedCodePagesText() + ")"};
+        }
+        code_page_given = true;
       } else if (arg.rfind("--out", 0) == 0) {
         if (out_given) return {std::nullopt, "--out is given twice"};
         if (value.empty()) return {std::nullopt, "--out needs a folder"};
@@ -105,6 +131,9 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.Help || options.Version) return {options, ""};
+  if (code_page_given && options.MakeTable.empty()) {
+    return {std::nullopt, "--code-page goes with --make-table only"};
+  }
   if (options.List) {
     if (out_given || kind_given || options.Verbose || !options.MakeTable.empty()) {
       return {std::nullopt, "--list runs nothing: no --out, --kind, --verbose or --make-table"};

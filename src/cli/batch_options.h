@@ -1,6 +1,6 @@
 // The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...
 //                                     --list PACKAGE...
-//                                     --make-table CODETABLE
+//                                     --make-table CODETABLE [--code-page N]
 #pragma once
 
 #include <optional>
@@ -21,6 +21,7 @@ struct TBatchOptions {
   bool Help = false;
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of
+  int CodePage = 1252;    // --code-page: the code page that table's bytes are read in
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.List) return ListPackages(options.Files);
-  if (!options.MakeTable.empty()) return WriteTableFileOf(options.MakeTable, std::cout, std::cerr);
+  if (!options.MakeTable.empty())
+    return WriteTableFileOf(options.MakeTable, options.CodePage, std::cout, std::cerr);
   return RunBatchFiles(options);
 }

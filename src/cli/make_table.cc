@@ -6,9 +6,10 @@
 
 namespace skerrow {
 
-int WriteTableFileOf(const std::string& path, std::ostream& out, std::ostream& err) {
+int WriteTableFileOf(const std::string& path, int codePage, std::ostream& out, std::ostream& err) {
   try {
-    const TMadeTable table = TableFromBinary(ReadBinaryCodeTable(SystemFileSystem(), path));
+    const TMadeTable table =
+        TableFromBinary(ReadBinaryCodeTable(SystemFileSystem(), path), codePage);
     out << table.Text << std::flush;
     for (const std::string& line : table.LeftOut) err << "skerrow-batch: " << line << "\n";
     return out ? 0 : 1;

@@ -1,30 +1,29 @@
 #include "formats/table_from_binary.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "formats/table_file.h"
 #include "formats/utf8.h"
+#include "platform/code_page.h"
 
 namespace skerrow {
 
 namespace {
 
-// The characters of the Windows-1252 bytes 0x80 to 0x9F; 0 where it defines none.
-constexpr uint16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// The UTF-8 text of every byte in a code page, or nothing for a byte that shows no character.
+using TByteTexts = std::array<std::optional<std::string>, 256>;
 
-// The UTF-8 text of an 8-bit text byte, or nothing for a byte that shows no character.
-std::optional<std::string> TextOfByte(uint8_t byte) {
-  if (byte < 0x20 || byte == 0x7F) return std::nullopt;
-  if (byte >= 0x80 && byte < 0xA0) {
-    const uint16_t code_point = kWindows1252High[byte - 0x80];
-    if (code_point == 0) return std::nullopt;
-    return EncodeUtf8(code_point);
+TByteTexts TextsOfBytes(int codePage) {
+  const TCodePageCharacters characters = CodePageCharacters(codePage);
+  TByteTexts texts;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::optional<char32_t> c = characters[byte];
+    if (!c || *c < 0x20 || (*c >= 0x7F && *c < 0xA0)) continue;
+    texts[byte] = EncodeUtf8(*c);
   }
-  return EncodeUtf8(byte);
+  return texts;
 }
 
 std::string Quoted(const std::string& text) {
@@ -33,13 +32,14 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-TMadeTable TableFromBinary(const std::string& binary) {
+TMadeTable TableFromBinary(const std::string& binary, int codePage) {
+  const TByteTexts texts = TextsOfBytes(codePage);
   TMadeTable made;
   for (int code = 0; code < 256; ++code) {
     std::optional<uint8_t> chosen;
     std::vector<uint8_t> others;
     for (int byte = 0; byte < 256; ++byte) {
-      if (static_cast<uint8_t>(binary[byte]) != code || !TextOfByte(byte)) continue;
+      if (static_cast<uint8_t>(binary[byte]) != code || !texts[byte]) continue;
       // The first byte mapped elsewhere than to itself wins; the identity only when alone.
       if (!chosen || (*chosen == code && byte != code)) {
         if (chosen) others.push_back(*chosen);
@@ -50,12 +50,12 @@ TMadeTable TableFromBinary(const std::string& binary) {
     }
     if (!chosen) continue;
     const std::string hex = RawCodeText(static_cast<uint8_t>(code)).substr(1, 2);
-    const std::string text = *TextOfByte(*chosen);
+    const std::string text = *texts[*chosen];
     made.Text += hex + "=" + text + "\r\n";
     if (others.empty()) continue;
     std::string left_out;
     for (uint8_t byte : others) {
-      left_out += (left_out.empty() ? "" : ", ") + Quoted(*TextOfByte(byte));
+      left_out += (left_out.empty() ? "" : ", ") + Quoted(*texts[byte]);
     }
     made.LeftOut.push_back(
         "code " + hex + " is written " + Quoted(text) + "; " + left_out +

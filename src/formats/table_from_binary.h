@@ -2,11 +2,13 @@
 // binary one.
 //
 // The binary table gives the game's code for every byte of 8-bit text; the bytes are taken as
-// Windows-1252 text (the same as Latin-1 from 0xA0 on). Each code gets the character of a byte
-// that maps to it: a byte mapped to a code other than itself is the table maker's own choice
-// and is preferred to the byte that maps to itself; of several such, the lowest. Control bytes
-// (below 0x20, 0x7F) and the five bytes that Windows-1252 leaves undefined give no text, and a
-// code that no byte maps to gets no entry (extraction writes it "{HH}").
+// text of the Windows code page the table was written for (1252, the same as Latin-1 from 0xA0
+// on, unless the translators' script needs another: 1251 for Cyrillic, 1250 for Polish), as
+// the system's converter reads them (platform/code_page.h). Each code gets the character of a
+// byte that maps to it: a byte mapped to a code other than itself is the table maker's own
+// choice and is preferred to the byte that maps to itself; of several such, the lowest.
+// Control characters (C0, DEL, C1) and the bytes that the code page leaves undefined give no
+// text, and a code that no byte maps to gets no entry (extraction writes it "{HH}").
 #pragma once
 
 #include <string>
@@ -19,7 +21,7 @@ struct TMadeTable {
   std::vector<std::string> LeftOut;  // a line for every code that other bytes also map to
 };
 
-// binary: the 256 bytes of a binary code table.
-TMadeTable TableFromBinary(const std::string& binary);
+// binary: the 256 bytes of a binary code table; codePage: one of kOfferedCodePages.
+TMadeTable TableFromBinary(const std::string& binary, int codePage = 1252);
 
 }  // namespace skerrow

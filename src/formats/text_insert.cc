@@ -3,7 +3,8 @@
 //
 // Every block is checked and every write computed before the first byte is written, so a
 // description or target that is wrong anywhere leaves the executable as it was. Before that
-// first byte, the executable's original is kept as <executable>.bak (executable_backup.h).
+// first byte, the executable's original is kept as <executable>.bak (executable_backup.h); the
+// bytes that the blocks may be given are no difference between the two.
 #include "formats/executable_backup.h"
 #include "formats/format_handlers.h"
 #include "formats/text_insertion.h"
@@ -25,14 +26,15 @@ void InsertExeText(const THandlerContext& run, const std::string& descriptionPat
     if (problem.IsError()) throw Error(problem.Text());
   }
   if (insertion.Writes.empty()) return;
-  KeepOriginalExecutable(files, *exe);
+  const TKeptCopies kept = KeepOriginalExecutable(files, *exe, insertion.Reach);
   for (const TInsertion::TWrite& write : insertion.Writes) {
     exe->Seek(write.Position);
     exe->WriteBuffer(write.Bytes.data(), write.Bytes.size());
   }
   exe->Close();
   run.Done.Record(TWork::Kind::kBlocksInserted, insertion.Blocks, exe_path,
-                  files.AbsolutePath(BackupPath(exe->Path())));
+                  files.AbsolutePath(kept.Backup),
+                  kept.Older.empty() ? std::string() : files.AbsolutePath(kept.Older));
 }
 
 }  // namespace skerrow

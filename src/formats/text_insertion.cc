@@ -1,5 +1,6 @@
 #include "formats/text_insertion.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -94,13 +95,18 @@ class TPatchPlan {
     Write(block, position, bytes, sizeof bytes);
   }
 
+  // Bytes that the block may be given, whatever its text.
+  void Reach(int64_t position, int64_t count) { reach_.push_back({position, count}); }
+
   int64_t Size() const { return size_; }
   std::vector<TInsertion::TWrite> Take() { return std::move(writes_); }
+  std::vector<TByteRange> TakeReach() { return std::move(reach_); }
 
  private:
   TFileStream& exe_;
   const int64_t size_;
   std::vector<TInsertion::TWrite> writes_;
+  std::vector<TByteRange> reach_;
 };
 
 bool IsBracketLine(const std::string& line) {
@@ -168,6 +174,16 @@ uint64_t GlyphLetters(const std::string& codes) {
   return letters;
 }
 
+// Where the letter of the record at record goes, in records of b bytes: its glyph reference at
+// the record's start, its positions x and x + LetterWidth in bytes 4..7 and 12..15 of the
+// record before; four bytes each.
+struct TLetterFields {
+  int64_t Reference, Left, Right;
+};
+TLetterFields LetterFields(int64_t record, int64_t b) {
+  return {record, record - b + 4, record - b + 12};
+}
+
 void PlanGlyphBlock(TPatchPlan& plan, const TBlock& block, const std::string& codes) {
   const int64_t offset = block.Offset;
   const int64_t b = block.BlockSize;
@@ -175,15 +191,22 @@ void PlanGlyphBlock(TPatchPlan& plan, const TBlock& block, const std::string& co
   float x = std::bit_cast<float>(plan.ReadU32(first_positions));
   int64_t record = offset;
   for (size_t pos = 0; pos < codes.size(); record += b) {
-    plan.WriteU32(block, record, GlyphReference(static_cast<uint8_t>(codes[pos++])));
+    const TLetterFields fields = LetterFields(record, b);
+    plan.WriteU32(block, fields.Reference, GlyphReference(static_cast<uint8_t>(codes[pos++])));
     float next = AddSingle(x, kLetterAdvance);
     if (pos < codes.size() && codes[pos] == 0x20) {
       next = AddSingle(x, kSpaceAdvance);
       ++pos;
     }
-    plan.WriteU32(block, record - b + 4, std::bit_cast<uint32_t>(x));
-    plan.WriteU32(block, record - b + 12, std::bit_cast<uint32_t>(AddSingle(x, kLetterWidth)));
+    plan.WriteU32(block, fields.Left, std::bit_cast<uint32_t>(x));
+    plan.WriteU32(block, fields.Right, std::bit_cast<uint32_t>(AddSingle(x, kLetterWidth)));
     x = next;
+  }
+  // A text of any length reaches as many records as the block has, or as its longest text takes.
+  const int64_t reachable = std::min<int64_t>(block.Size / b, kMaxTextLength);
+  for (int64_t i = 0; i < reachable; ++i) {
+    const TLetterFields fields = LetterFields(offset + i * b, b);
+    for (const int64_t at : {fields.Reference, fields.Left, fields.Right}) plan.Reach(at, 4);
   }
 }
 
@@ -238,6 +261,7 @@ void PlanBlock(TPatchPlan& plan, const TBlock& block, const TStringList& target,
         std::string bytes(block.Size, '\0');
         std::memcpy(bytes.data(), codes.data(), codes.size());
         plan.Write(block, block.Offset, bytes.data(), bytes.size());
+        plan.Reach(block.Offset, block.Size);
       }
     }
   } catch (const Error& error) {
@@ -311,6 +335,7 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
     problems.push_back(TProblem::Of(descriptionPath, 0, "", error.what()));
   }
   insertion.Writes = plan.Take();
+  insertion.Reach = plan.TakeReach();
   return insertion;
 }
 

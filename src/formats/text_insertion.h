@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/byte_range.h"
 #include "formats/problems.h"
 #include "ini/section_file.h"
 #include "platform/file_system.h"
@@ -47,6 +48,9 @@ struct TInsertion {
     std::string Bytes;
   };
   std::vector<TWrite> Writes;  // in the order they are to be made
+  // The bytes these blocks may be given, whatever their texts: a text block whole, the letter
+  // fields of every record a glyph text can reach. An earlier insertion changed no other byte.
+  std::vector<TByteRange> Reach;
   std::vector<TBlockRoom> Room;
   int64_t Blocks = 0;  // text and glyph blocks
 };

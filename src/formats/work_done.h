@@ -21,13 +21,15 @@ struct TWork {
   int64_t Count;
   std::string Where;
   std::string Backup;  // for inserted blocks: the copy of the executable kept, if one was made
+  std::string OlderBackup = {};  // and the copy of an earlier version moved aside, if one was
 };
 
 class TWorkDone {
  public:
   // Adds count to the record of the same kind and place, or starts a new one.
   void Record(TWork::Kind what, int64_t count, const std::string& where,
-              const std::string& backup = std::string());
+              const std::string& backup = std::string(),
+              const std::string& olderBackup = std::string());
   const std::vector<TWork>& Records() const { return records_; }
   bool Empty() const { return records_.empty(); }
   void Clear() { records_.clear(); }

@@ -22,7 +22,9 @@ using Kind = TWork::Kind;
 
 TWorkDone Work(std::initializer_list<TWork> records) {
   TWorkDone done;
-  for (const TWork& w : records) done.Record(w.What, w.Count, w.Where, w.Backup);
+  for (const TWork& w : records) {
+    done.Record(w.What, w.Count, w.Where, w.Backup, w.OlderBackup);
+  }
   return done;
 }
 
@@ -51,6 +53,15 @@ TEST(RunReport, FileLineSaysWhatWasWrittenWhereAndHowTheFileEnded) {
        // The place given relative is joined with the platform's separator.
        "result.log: 1 package rebuilt into /out; 4 blocks written into " +
            JoinPath("/out", "game.exe") + " (original kept as /out/game.exe.bak)"},
+      // A game update: the copy of the earlier version was moved aside; it stays named when a
+      // later insertion into the same executable moves nothing.
+      {"/w/result.log",
+       Work({{Kind::kBlocksInserted, 4, "/g/mudflap.exe", "/g/mudflap.exe.bak",
+              "/g/mudflap.exe.1.bak"},
+             {Kind::kBlocksInserted, 1, "/g/mudflap.exe", "/g/mudflap.exe.bak"}}),
+       End::kDone, "",
+       "result.log: 5 blocks written into /g/mudflap.exe (original kept as /g/mudflap.exe.bak; "
+       "the older copy, of an earlier version, kept as /g/mudflap.exe.1.bak)"},
       {"/w/empty.log", Work({}), End::kDone, "", "empty.log: nothing written"},
       {"/w/result.log", Work({{Kind::kPackagesRebuilt, 1, "/out", ""}}), End::kStopped, "",
        "result.log: 1 package rebuilt into /out, then stopped before the rest of the file"},
