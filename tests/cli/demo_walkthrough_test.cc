@@ -2,6 +2,9 @@
 // skerrow-batch for both round trips.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "support/run_batch.h"
 #include "support/temp_dir.h"
 
@@ -130,6 +133,59 @@ TEST_F(DemoWalkthrough, Utf8EditGoesThroughTheTableFile) {
   const auto made = RunBatch({"--make-table", "demo/text/codes.bin"}, dir_.path());
   EXPECT_EQ(made.ExitCode, 0);
   EXPECT_EQ(made.Out, ReadFile(Demo("text/menus.tbl")));
+}
+
+// Every file below folder, by its path, with its bytes.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    tree[entry.path().string()] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "/";
+  }
+  return tree;
+}
+
+// A translator's log that puts the text of both descriptions back, both with texts too long for
+// their blocks: the check lists the problems of both, and neither it nor the run changes a file.
+TEST_F(DemoWalkthrough, ProblemsInTwoDescriptionsAreAllListedAndNothingIsWritten) {
+  Run({"--out", "work", "demo/text/menus.trc"});
+  Run({"--out", "work", "demo/text/menus-utf8.trc"});
+  WriteFile(File("work/menus.txt"), BlockText({"START A VERY LONG RACE ACROSS THE MUD", "OPTIONS",
+                                               "QUIT", "PRESS START NOW", ""}));
+  WriteFile(File("work/menus-utf8.txt"),
+            BlockText({"START_RACE", "OPTIONS_AND_MORE_OPTIONS_THAN_FIT", "QUIT", "PRESS", ""}));
+  WriteFile(File("work/both.log"),
+            CrLfLines({"#Format: TRC", "#Source: " + Demo("text/menus.trc"), "#Format: TRC",
+                       "#Source: " + Demo("text/menus-utf8.trc")}));
+  const auto before = Tree(dir_.path());
+
+  const auto check = RunBatch({"--check", "--out", "work", "work/both.log"}, dir_.path());
+  EXPECT_EQ(check.ExitCode, 1);
+  EXPECT_EQ(check.Err, "");
+  EXPECT_NE(check.Out.find("both.log: menus.trc: menus.txt:2: Block#0: 37 bytes, the block holds "
+                           "32 (5 over)\n"),
+            std::string::npos)
+      << check.Out;
+  EXPECT_NE(check.Out.find("both.log: menus.trc: menus.txt:11: Block#3: 13 letters, the block "
+                           "holds 10 (3 over)\n"),
+            std::string::npos)
+      << check.Out;
+  EXPECT_NE(check.Out.find("both.log: menus-utf8.trc: menus-utf8.txt:5: Block#1: 33 bytes, the "
+                           "block holds 32 (1 over)\n"),
+            std::string::npos)
+      << check.Out;
+  EXPECT_NE(check.Out.find("Check: 1 file; 3 problems found; a run would write nothing\n"),
+            std::string::npos)
+      << check.Out;
+  EXPECT_EQ(Tree(dir_.path()), before);
+
+  // The run finds the same before it writes, and writes nothing anywhere.
+  const auto run = RunBatch({"--out", "work", "work/both.log"}, dir_.path());
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("skerrow-batch: both.log: menus-utf8.trc: menus-utf8.txt:5: Block#1: "),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Tree(dir_.path()), before);
 }
 
 // Extracting the text and putting it back unedited changes no byte of the executable, through
