@@ -48,6 +48,12 @@ inline constexpr TRect kStop{612, 10, 71, 19};
 inline constexpr TRect kProgress{12, 32, 671, 13};
 inline constexpr TRect kTotal{12, 48, 671, 13};
 
+// How wide the status line may grow: up to the buttons, or, while "Extracted: ..." shows, up to
+// that label, so that a long status never covers it.
+constexpr int StatusLineWidth(bool extractedShown) {
+  return extractedShown ? kExtracted.Left - kCurrentMessage.Left - 8 : kCurrentMessage.Width;
+}
+
 // A status group control's place in the window.
 constexpr TRect InWindow(TRect inGroup) {
   return {kGroupBox.Left + inGroup.Left, kGroupBox.Top + inGroup.Top, inGroup.Width,

@@ -251,9 +251,16 @@ void TMainWindow::SyncFromModels() {
   for (const auto& [button, command] : tool_buttons_) button->setEnabled(command->Enabled(form_));
   SyncList();
   SyncResults();
+  // A status too long for its room is shortened in the middle, so that both the start ("Failed
+  // at") and the end (the file name) show; the tooltip holds it whole.
   const QString message = FromBytes(form_.CurrentMessage.Caption);
-  if (current_message_->text() != message) {
-    current_message_->setText(message);
+  const int width = StatusLineWidth(!form_.Extracted.Caption.empty());
+  const QString shown =
+      current_message_->fontMetrics().elidedText(message, Qt::ElideMiddle, width);
+  if (current_message_->text() != shown || current_message_->maximumWidth() != width) {
+    current_message_->setMaximumWidth(width);
+    current_message_->setText(shown);
+    current_message_->setToolTip(shown == message ? QString() : message);
     current_message_->adjustSize();
   }
   const QString extracted = FromBytes(form_.Extracted.Caption);

@@ -476,7 +476,8 @@ void TWin32Window::SyncFromModels() {
   tool_bar_.Sync(form_);
   SyncList();
   SyncResults();
-  SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption, kCurrentMessage.Width);
+  SyncLabel(kIdCurrentMessage, form_.CurrentMessage.Caption,
+            StatusLineWidth(!form_.Extracted.Caption.empty()));
   SyncLabel(kIdExtracted, form_.Extracted.Caption, kExtracted.Width);
   const std::wstring kind = Widen(form_.ListKindText());
   if (WindowText(list_kind_) != kind) SetWindowTextW(list_kind_, kind.c_str());

@@ -187,7 +187,9 @@ struct TWindowFixture {
     TSeen seen;
     seen.Progress = Child<QProgressBar>(window, "Progress")->value();
     seen.Total = Child<QProgressBar>(window, "Total")->value();
-    seen.Message = Child<QLabel>(window, "CurrentMessage")->text();
+    // A status too long for its room shows shortened; its tooltip holds it whole.
+    const auto* message = Child<QLabel>(window, "CurrentMessage");
+    seen.Message = message->toolTip().isEmpty() ? message->text() : message->toolTip();
     seen.Extracted = Child<QLabel>(window, "Extracted")->text();
     seen.Stop = Child<QPushButton>(window, "Stop")->isEnabled();
     seen.Add = Button("BAddLog")->isEnabled();
@@ -347,7 +349,9 @@ class TMainWindowTest : public QObject {
     QVERIFY(results->toPlainText().isEmpty());
     QVERIFY(!results->isReadOnly());  // the user may write notes into the report
 
-    f.Add({Scratch("menu.dat")}, kSelectLogFilters[0]);
+    // A long file name in the status line stops short of "Extracted: 0".
+    f.Add({Scratch("the-menus-and-the-texts-of-the-second-chapter-of-the-game.dat")},
+          kSelectLogFilters[0]);
     f.toolkit.FolderAnswers = {scratch_->path()};
     bool checked = false;
     f.handlers.During = [&](const std::string&) {

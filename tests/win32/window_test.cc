@@ -275,12 +275,13 @@ TEST_F(WindowTest, ShowsTheFormsControlsAsDesigned) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
 
-  // The six tool buttons, left to right, each with its image.
-  ASSERT_EQ(SendMessageW(ToolBar(), TB_BUTTONCOUNT, 0, 0), 6);
+  // The seven tool buttons, left to right, each with its image.
+  ASSERT_EQ(SendMessageW(ToolBar(), TB_BUTTONCOUNT, 0, 0), 7);
   const int ids[] = {TWin32Window::kIdAddLog,   TWin32Window::kIdSaveList, TWin32Window::kIdRemLog,
-                     TWin32Window::kIdClearAll, TWin32Window::kIdProcess,  TWin32Window::kIdExit};
-  const int images[] = {0, 1, 2, 5, 3, 4};
-  for (int i = 0; i < 6; ++i) {
+                     TWin32Window::kIdClearAll, TWin32Window::kIdCheck,    TWin32Window::kIdProcess,
+                     TWin32Window::kIdExit};
+  const int images[] = {0, 1, 2, 5, 6, 3, 4};
+  for (int i = 0; i < 7; ++i) {
     TBBUTTON button = {};
     SendMessageW(ToolBar(), TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
     EXPECT_EQ(button.idCommand, ids[i]) << "button " << i;
@@ -290,8 +291,8 @@ TEST_F(WindowTest, ShowsTheFormsControlsAsDesigned) {
       reinterpret_cast<HIMAGELIST>(SendMessageW(ToolBar(), TB_GETIMAGELIST, 0, 0));
   HIMAGELIST disabled_list =
       reinterpret_cast<HIMAGELIST>(SendMessageW(ToolBar(), TB_GETDISABLEDIMAGELIST, 0, 0));
-  EXPECT_EQ(ImageList_GetImageCount(images_list), 6);
-  EXPECT_EQ(ImageList_GetImageCount(disabled_list), 6);
+  EXPECT_EQ(ImageList_GetImageCount(images_list), 7);
+  EXPECT_EQ(ImageList_GetImageCount(disabled_list), 7);
 
   const auto class_of = [](HWND control) {
     wchar_t name[64] = {};
@@ -348,9 +349,13 @@ TEST_F(WindowTest, ToolButtonsAndListItemsHaveTooltips) {
   HWND tips = reinterpret_cast<HWND>(SendMessageW(ToolBar(), TB_GETTOOLTIPS, 0, 0));
   ASSERT_NE(tips, nullptr);
   const std::pair<int, std::wstring> expected[] = {
-      {TWin32Window::kIdAddLog, L"Add files..."}, {TWin32Window::kIdSaveList, L"Save list..."},
-      {TWin32Window::kIdRemLog, L"Remove"},       {TWin32Window::kIdClearAll, L"Clear all"},
-      {TWin32Window::kIdProcess, L"Process..."},  {TWin32Window::kIdExit, L"Exit"}};
+      {TWin32Window::kIdAddLog, L"Add files..."},
+      {TWin32Window::kIdSaveList, L"Save list..."},
+      {TWin32Window::kIdRemLog, L"Remove"},
+      {TWin32Window::kIdClearAll, L"Clear all"},
+      {TWin32Window::kIdCheck, L"Check: find every problem, write nothing"},
+      {TWin32Window::kIdProcess, L"Process..."},
+      {TWin32Window::kIdExit, L"Exit"}};
   for (const auto& [id, text] : expected) {
     wchar_t shown[128] = {};
     TTTOOLINFOW tool = {};
