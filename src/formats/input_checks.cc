@@ -40,10 +40,9 @@ void CheckExtraction(TFileSystem& files, const std::string& descriptionPath, TPr
   };
   try {
     TSectionReader description;
-    OpenDescription(files, description, descriptionPath);
-    const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
-    if (exe_path.empty()) return;
-    const std::unique_ptr<TFileStream> exe = files.Open(exe_path, TFileStream::Mode::kRead);
+    const std::unique_ptr<TFileStream> exe = OpenDescribedExecutable(
+        files, description, descriptionPath, TFileStream::Mode::kRead, problems);
+    if (!exe) return;
     const int64_t exe_size = exe->Size();
     TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
     try {

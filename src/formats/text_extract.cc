@@ -93,11 +93,10 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
                     TSectionReader& description) {
   TFileSystem& files = run.Files;
-  OpenDescription(files, description, descriptionPath);
   TProblems problems;
-  const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
-  if (exe_path.empty()) throw Error(problems.front().Text());
-  const std::unique_ptr<TFileStream> opened = files.Open(exe_path, TFileStream::Mode::kRead);
+  const std::unique_ptr<TFileStream> opened = OpenDescribedExecutable(
+      files, description, descriptionPath, TFileStream::Mode::kRead, problems);
+  if (!opened) throw Error(problems.front().Text());
   TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
   const TCodeTable code_table =

@@ -15,11 +15,10 @@ namespace skerrow {
 void InsertExeText(const THandlerContext& run, const std::string& descriptionPath,
                    TSectionReader& description) {
   TFileSystem& files = run.Files;
-  OpenDescription(files, description, descriptionPath);
   TProblems problems;
-  const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
-  if (exe_path.empty()) throw Error(problems.front().Text());
-  const std::unique_ptr<TFileStream> exe = files.Open(exe_path, TFileStream::Mode::kReadWrite);
+  const std::unique_ptr<TFileStream> exe = OpenDescribedExecutable(
+      files, description, descriptionPath, TFileStream::Mode::kReadWrite, problems);
+  if (!exe) throw Error(problems.front().Text());
 
   const TInsertion insertion = PlanInsertion(files, description, descriptionPath, *exe, problems);
   for (const TProblem& problem : problems) {
@@ -32,7 +31,7 @@ void InsertExeText(const THandlerContext& run, const std::string& descriptionPat
     exe->WriteBuffer(write.Bytes.data(), write.Bytes.size());
   }
   exe->Close();
-  run.Done.Record(TWork::Kind::kBlocksInserted, insertion.Blocks, exe_path,
+  run.Done.Record(TWork::Kind::kBlocksInserted, insertion.Blocks, exe->Path(),
                   files.AbsolutePath(kept.Backup),
                   kept.Older.empty() ? std::string() : files.AbsolutePath(kept.Older));
 }

@@ -276,6 +276,15 @@ void OpenDescription(TFileSystem& files, TSectionReader& sections, const std::st
   sections.OpenExistingSectionFile(files, path);
 }
 
+std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectionReader& sections,
+                                                     const std::string& path,
+                                                     TFileStream::Mode mode, TProblems& problems) {
+  OpenDescription(files, sections, path);
+  const std::string exe_path = DescriptionValue(sections, path, "Source", problems);
+  if (exe_path.empty()) return nullptr;
+  return files.Open(exe_path, mode);
+}
+
 std::string DescriptionValue(const TSectionReader& description, const std::string& descriptionPath,
                              const char* key, TProblems& problems) {
   std::string value = description.ReadValue("Init", key);
@@ -343,10 +352,9 @@ void CheckInsertion(TFileSystem& files, const std::string& descriptionPath, TPro
                     std::vector<TBlockRoom>* room) {
   try {
     TSectionReader description;
-    OpenDescription(files, description, descriptionPath);
-    const std::string exe_path = DescriptionValue(description, descriptionPath, "Source", problems);
-    if (exe_path.empty()) return;
-    const std::unique_ptr<TFileStream> exe = files.Open(exe_path, TFileStream::Mode::kReadWrite);
+    const std::unique_ptr<TFileStream> exe = OpenDescribedExecutable(
+        files, description, descriptionPath, TFileStream::Mode::kReadWrite, problems);
+    if (!exe) return;
     TInsertion insertion = PlanInsertion(files, description, descriptionPath, *exe, problems);
     if (room != nullptr) room->insert(room->end(), insertion.Room.begin(), insertion.Room.end());
   } catch (const Error& error) {

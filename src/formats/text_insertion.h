@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ void CheckInsertion(TFileSystem& files, const std::string& descriptionPath, TPro
 // Makes the description at path the open file of sections; a description that is not there
 // is "Cannot open file %s" rather than an empty one.
 void OpenDescription(TFileSystem& files, TSectionReader& sections, const std::string& path);
+
+// The description at path made the open file of sections, and the executable its Source names
+// opened in mode; none, with a problem saying so, where it names none. Raises what opening
+// either raises.
+std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectionReader& sections,
+                                                     const std::string& path,
+                                                     TFileStream::Mode mode, TProblems& problems);
 
 // The value of key in the description's [Init] section; where it gives none, a problem that
 // says so ("menus.trc: [Init] gives no Source") and an empty text, so that no message ever
