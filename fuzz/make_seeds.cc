@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/utf16_bytes.h"
 #include "support/exe_builder.h"
 #include "support/package_builder.h"
 #include "support/section_file_writer.h"
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
   Seed(dir, "section_fuzz", 1, {std::string("[A]\nK=v\0[B]\n", 12), "A\tK\nB\tK\n", ""});
   Seed(dir, "section_fuzz", 2, {ini, "Init\tSource\n", "[b]\r\n"}, "space 10\n");
   Seed(dir, "section_fuzz", 3, {ini, "Init\tSource\n", "[b]\r\n"}, "read 1 2\nrename 0\n");
+  // Saved by Windows tools: a UTF-8 byte order mark, UTF-16 with its mark.
+  Seed(dir, "section_fuzz", 4, {"\xEF\xBB\xBF" + ini, "Init\tSource\n", "[b]\r\n"});
+  Seed(dir, "section_fuzz", 5,
+       {Utf16Bytes(u"\uFEFF[A]\r\nK=\u00E9\r\n[END OF A]\r\n", TByteOrder::kLittle), "A\tK\n",
+        "[b]\r\n"});
 
   const std::string tail = Description({{"BlockSize", "0x1C"}});
   Seed(dir, "text_extract_fuzz", 0, {tail, Exe()});

@@ -5,10 +5,13 @@
 //
 // Checks: a look-up raises nothing but "List index out of bounds ("; a value found is the
 // rest of a line that begins with Key=; a section found has its header line; opening b.ini
-// writes a.ini back as its lines with CR LF, or leaves it untouched when its load stopped at a
-// NUL byte; nothing else below the scratch root is created or changed; no file stays open.
-// With failure switches set the write-back may fail, and then leaves a.ini as it was.
+// writes a.ini back as its lines with CR LF, or leaves it untouched when its lines are not its
+// bytes (its load stopped at a NUL byte, dropped a byte order mark or converted UTF-16);
+// nothing else below the scratch root is created or changed; no file stays open. Without a
+// failure switch a.ini loads unless it is UTF-16 with a broken character. With failure
+// switches set the write-back may fail, and then leaves a.ini as it was.
 #include <cstdint>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "ini/section_file.h"
@@ -43,15 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     reader.OpenSectionFile(files, a);
   } catch (const std::exception& error) {
-    // Only a failure switch makes a file that is there unreadable.
-    if (!scratch.Faulty()) Fail("the first file did not load: " + std::string(error.what()));
+    // Only a failure switch or broken UTF-16 makes a file that is there unreadable.
+    const bool broken_utf16 =
+        std::string_view(error.what()).starts_with("Stream read error: " + a + ": it is UTF-16") &&
+        (parts[0].starts_with("\xFF\xFE") || parts[0].starts_with("\xFE\xFF"));
+    if (!scratch.Faulty() && !broken_utf16) {
+      Fail("the first file did not load: " + std::string(error.what()));
+    }
     CheckSystemError(error);
     CheckOutsideOutput(before, scratch.Snapshot());
     CheckNothingOpen(scratch);
     return 0;
   }
   const TStringList lines = *reader.SectionLines;
-  const bool nul_cut = lines.LoadStoppedAtNul();
+  const bool kept = lines.LoadStoppedAtNul() || lines.LoadedEncoding() != TTextEncoding::kBytes;
 
   TStringList queries;
   queries.SetText(parts[1]);
@@ -92,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!written_back) {
     if (!scratch.Faulty()) Fail("a write-back failed with no failure switch set");
     if (written != parts[0]) Fail("a failed write-back changed the file");
-  } else if (nul_cut ? written != parts[0] : written != lines.Text()) {
-    Fail(nul_cut ? "a file cut at a NUL was written back" : "the write-back is not the lines");
+  } else if (kept ? written != parts[0] : written != lines.Text()) {
+    Fail(kept ? "a file whose lines are not its bytes was written back"
+              : "the write-back is not the lines");
   }
   reader.SectionLines.reset();  // no second write-back: b.ini stays as it was
   CheckOutsideOutput(before, scratch.Snapshot(), {"in/a.ini"});

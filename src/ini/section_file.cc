@@ -15,7 +15,7 @@ void TSectionReader::OpenSectionFile(TFileSystem& files, const std::string& path
     // later write-back can touch any path.
     lines.LoadFromFile(files, path);
   }
-  keep_on_disk_ = lines.LoadStoppedAtNul();
+  keep_on_disk_ = lines.LoadStoppedAtNul() || lines.LoadedEncoding() != TTextEncoding::kBytes;
   SectionLines = std::move(lines);
   SectionPath = path;
   files_ = &files;

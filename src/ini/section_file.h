@@ -9,9 +9,14 @@
 // it; the first key line in the body counts. A body without its end line makes a lookup that
 // finds no key line fail with "List index out of bounds (%d)", the number of lines in place.
 //
+// The file is read as its byte order mark says (text_lines.h): after a UTF-8 mark, or UTF-16
+// converted to UTF-8; UTF-16 with a broken character is refused ("Stream read error: ...").
+//
 // Opening a file writes the one open before back to its path (every line followed by CR LF)
-// and only then loads the new one. A file whose load stopped at a NUL byte is never written
-// back, since its lines are shorter than the file on disk.
+// and only then loads the new one. A file whose lines are not its bytes is never written
+// back: one whose load stopped at a NUL byte (its lines are shorter than the file on disk),
+// one that began with a UTF-8 mark and one converted from UTF-16 (writing their lines would
+// change the file's encoding, which no one asked for).
 #pragma once
 
 #include <optional>
@@ -27,7 +32,7 @@ class TSectionReader {
   // Writes back the open file, if any (as CloseSectionFile), then makes path of files the open
   // file, loading its lines unless nothing exists at path. A failed write-back ("Cannot create
   // file %s") leaves the previous file open; a path that cannot be read as a file ("Cannot open
-  // file %s") leaves no file open.
+  // file %s", or UTF-16 with a broken character) leaves no file open.
   void OpenSectionFile(TFileSystem& files, const std::string& path);
   // As OpenSectionFile, but where no file exists at path nothing is left open, so that it reads
   // as empty and no later write-back creates a file at a path the user never had.
@@ -46,8 +51,8 @@ class TSectionReader {
  private:
   int HeaderIndex(const std::string& name) const;  // first header line of name, or -1
 
-  // The open file must not be written back: its load stopped at a NUL byte, so the lines held
-  // are shorter than the file on disk.
+  // The open file must not be written back: its lines are not its bytes (cut at a NUL byte,
+  // without their mark, or converted from UTF-16).
   bool keep_on_disk_ = false;
   TFileSystem* files_ = nullptr;  // where the open file is written back
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/replace_file.h"
@@ -63,27 +65,78 @@ size_t CountByte(const char* p, const char* end, char c) {
   return count;
 }
 
-// Reads the file from its start block by block and calls onBlock(begin, end, last) with the
-// text of each, which a NUL byte ends; last tells that it did. Returns whether one did.
-template <typename OnBlock>
-bool ForEachBlock(TFileStream& file, const std::unique_ptr<char[]>& block, OnBlock onBlock) {
+// What a load reads with: the file's bytes a block at a time, and the block's text in UTF-8
+// when the file is UTF-16.
+struct TLoadBuffers {
+  std::unique_ptr<char[]> block{new char[kLoadBlockSize]};
+  std::string converted;
+};
+
+[[noreturn]] void ThrowBrokenUtf16(const std::string& path, uint64_t at) {
+  throw Error::NamingPath("Stream read error: " + path +
+                              ": it is UTF-16 text with a broken character at byte " +
+                              std::to_string(at),
+                          path, std::string());
+}
+
+// The encoding that the file's byte order mark gives.
+TTextEncoding ReadEncoding(TFileStream& file) {
+  char start[3];
   file.Seek(0);
+  const size_t n = file.Read(start, sizeof start);  // fewer only when the file is shorter
+  return EncodingOfStart(std::string_view(start, n));
+}
+
+// A file being loaded: the file at path, how its text is encoded, and what it is read with.
+struct TLoad {
+  TFileStream& file;
+  const std::string& path;
+  TTextEncoding encoding;
+  TLoadBuffers& buffers;
+};
+
+// Reads the text of the file from its start block by block and calls onBlock(begin, end,
+// last) with the text of each, which a NUL byte ends; last tells that it did. Returns whether
+// one did. The text begins after the byte order mark; UTF-16 comes as UTF-8, and a broken
+// character of it raises "Stream read error" naming the file and the byte.
+template <typename OnBlock>
+bool ForEachBlock(const TLoad& load, OnBlock onBlock) {
+  TFileStream& file = load.file;
+  TLoadBuffers& buffers = load.buffers;
+  const size_t mark = ByteOrderMarkSize(load.encoding);
+  std::optional<TUtf16ToUtf8> utf16;
+  if (load.encoding == TTextEncoding::kUtf16Le || load.encoding == TTextEncoding::kUtf16Be) {
+    utf16.emplace(load.encoding == TTextEncoding::kUtf16Be, mark);
+  }
+  file.Seek(static_cast<int64_t>(mark));
   for (;;) {
-    const size_t n = file.Read(block.get(), kLoadBlockSize);
-    if (n == 0) return false;
-    const char* p = block.get();
-    const char* nul = static_cast<const char*>(std::memchr(p, '\0', n));
-    onBlock(p, nul ? nul : p + n, nul != nullptr);
+    const size_t n = file.Read(buffers.block.get(), kLoadBlockSize);
+    const char* p = buffers.block.get();
+    const char* end = p + n;
+    if (utf16) {
+      buffers.converted.clear();
+      const bool whole =
+          n == 0 ? utf16->Finish() : utf16->Convert(std::string_view(p, n), buffers.converted);
+      if (!whole) ThrowBrokenUtf16(load.path, utf16->BrokenAt());
+      p = buffers.converted.data();
+      end = p + buffers.converted.size();
+    }
+    if (p == end) {
+      if (n == 0) return false;
+      continue;  // half a character, carried over to the next block
+    }
+    const char* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(end - p)));
+    onBlock(p, nul ? nul : end, nul != nullptr);
     if (nul) return true;
   }
 }
 
 // About as many lines as the file holds, read ahead to size the list: exact when every line
 // ends alike (CR LF, LF or CR), too few only when the endings are mixed.
-size_t EstimateLineCount(TFileStream& file, const std::unique_ptr<char[]>& block) {
+size_t EstimateLineCount(const TLoad& load) {
   size_t lf = 0, cr = 0;
   bool text = false;
-  ForEachBlock(file, block, [&](const char* p, const char* end, bool) {
+  ForEachBlock(load, [&](const char* p, const char* end, bool) {
     text = text || end > p;
     lf += CountByte(p, end, '\n');
     cr += CountByte(p, end, '\r');
@@ -95,10 +148,10 @@ size_t EstimateLineCount(TFileStream& file, const std::unique_ptr<char[]>& block
 // Splits the file into lines as SetText splits a whole text, reading it block by block, and
 // calls onLine(begin, length) for each. Returns whether a NUL byte ended the text.
 template <typename OnLine>
-bool ForEachLine(TFileStream& file, const std::unique_ptr<char[]>& block, OnLine onLine) {
+bool ForEachLine(const TLoad& load, OnLine onLine) {
   std::string partial;   // the start of a line that goes on in the next block
   bool afterCr = false;  // the block before ended in a CR: an LF at once belongs to it
-  const bool stopped = ForEachBlock(file, block, [&](const char* p, const char* end, bool last) {
+  const bool stopped = ForEachBlock(load, [&](const char* p, const char* end, bool last) {
     if (afterCr && p < end && *p == '\n') ++p;
     afterCr = false;
     while (p < end) {
@@ -138,17 +191,21 @@ void TStringList::LoadFromFile(TFileSystem& files, const std::string& path) {
   TFileStream& file = *opened;
   // One block for the whole program: a run loads a section file for every description, and
   // a megabyte allocated and freed each time costs more than reading a small file.
-  thread_local std::unique_ptr<char[]> block;
-  if (!block) block.reset(new char[kLoadBlockSize]);
+  thread_local TLoadBuffers buffers;
+  const TLoad load{file, path, ReadEncoding(file), buffers};
   std::vector<std::string> lines;
-  lines.reserve(EstimateLineCount(file, block));
-  stopped_at_nul_ =
-      ForEachLine(file, block, [&](const char* text, size_t n) { lines.emplace_back(text, n); });
+  lines.reserve(EstimateLineCount(load));
+  const bool stopped =
+      ForEachLine(load, [&](const char* text, size_t n) { lines.emplace_back(text, n); });
+  // Only a whole load replaces the lines: a failure leaves them as they were.
   lines_ = std::move(lines);
+  stopped_at_nul_ = stopped;
+  encoding_ = load.encoding;
 }
 
 void TStringList::SetText(const std::string& text) {
   lines_.clear();
+  encoding_ = TTextEncoding::kBytes;
   const size_t nul = text.find('\0');
   stopped_at_nul_ = nul != std::string::npos;
   const size_t end = stopped_at_nul_ ? nul : text.size();

@@ -3,12 +3,21 @@
 // Loading: a line ends at CR LF, a lone CR or a lone LF; a NUL byte ends the text; empty
 // lines count; a line break at the very end adds no empty line. Saving: every line followed
 // by CR LF, the last one included, replacing the file.
+//
+// A file is loaded as its byte order mark says (text_encoding.h): a UTF-8 mark is no part of
+// the first line, and UTF-16 is converted to UTF-8 before it is split, its U+0000 ending the
+// text as a NUL byte does. UTF-16 with a broken character is refused whole:
+//
+//   Stream read error: /x/run.log: it is UTF-16 text with a broken character at byte 1234
+//
+// the byte counted from 0 at the file's start. SetText takes its bytes as they stand.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 
 namespace skerrow {
 
@@ -17,7 +26,8 @@ class TStringList {
   TStringList() = default;
   explicit TStringList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-  // Replaces every line with the lines of the file ("Cannot open file %s").
+  // Replaces every line with the lines of the file ("Cannot open file %s"). A load that fails
+  // leaves the lines as they were.
   void LoadFromFile(TFileSystem& files, const std::string& path);
   // Replaces every line with the lines of text.
   void SetText(const std::string& text);
@@ -29,6 +39,9 @@ class TStringList {
 
   // True when the last load stopped at a NUL byte, so the lines are shorter than the file.
   bool LoadStoppedAtNul() const { return stopped_at_nul_; }
+  // How the last load found the file encoded; kBytes after SetText. Anything else means that
+  // the lines are not the file's bytes: its mark was dropped, or its UTF-16 converted.
+  TTextEncoding LoadedEncoding() const { return encoding_; }
 
   int Count() const { return static_cast<int>(lines_.size()); }
   bool Empty() const { return lines_.empty(); }
@@ -39,6 +52,7 @@ class TStringList {
   void Clear() {
     lines_.clear();
     stopped_at_nul_ = false;
+    encoding_ = TTextEncoding::kBytes;
   }
 
   // Index of the first line equal to text without regard to letter case, or -1. The search
@@ -51,6 +65,7 @@ class TStringList {
  private:
   std::vector<std::string> lines_;
   bool stopped_at_nul_ = false;
+  TTextEncoding encoding_ = TTextEncoding::kBytes;
 };
 
 // Letter-case-insensitive equality of two byte strings (ASCII letters fold).

@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include "platform/caught_error.h"
 #include "platform/error.h"
+#include "platform/utf16_bytes.h"
 #include "support/memory_dir.h"
 
 namespace skerrow {
@@ -152,6 +154,64 @@ TEST(SectionFileTest, FileCutShortByNulIsNeverWrittenBack) {
   // The next file is an ordinary one again and is written back.
   reader.OpenSectionFile(dir.Files, dir.File("c.trc"));
   EXPECT_TRUE(dir.Exists(dir.File("b.trc")));
+}
+
+// A description saved by Notepad (a UTF-8 mark) or PowerShell (UTF-16 with its mark) reads
+// as the same description in plain bytes: its [Init] and Source are found. Its lines are not
+// its bytes, so it is never written back, which would change its encoding; UTF-16 that does
+// not convert is refused, and nothing stays open.
+TEST(SectionFileTest, DescriptionsInEveryEncodingAreReadAndNeverWrittenBackChanged) {
+  using testing::TByteOrder;
+  using testing::Utf16Bytes;
+  const std::u16string kDescription = u"[Init]\nSource=C:\\Jeux\\\u00E9\\mx.exe\n[END OF Init]\n";
+  const std::string kSource = "C:\\Jeux\\\xC3\xA9\\mx.exe";
+  const std::string kPlain = "[Init]\nSource=" + kSource + "\n[END OF Init]\n";
+  const std::u16string kMark(1, 0xFEFF);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string source;      // [Init] Source; empty: no [Init]
+    bool writtenBack;        // else the file stays byte for byte
+    std::string error = "";  // after "Stream read error: <path>: "
+  };
+  const Case cases[] = {
+      {"plain", kPlain, kSource, true},
+      {"utf-8 mark", "\xEF\xBB\xBF" + kPlain, kSource, false},
+      {"utf-16 le", Utf16Bytes(kMark + kDescription, TByteOrder::kLittle), kSource, false},
+      {"utf-16 be", Utf16Bytes(kMark + kDescription, TByteOrder::kBig), kSource, false},
+      {"utf-16 le, odd byte count", Utf16Bytes(kMark + kDescription, TByteOrder::kLittle) + "\n",
+       "", false,
+       "it is UTF-16 text with a broken character at byte " +
+           std::to_string(2 * (kMark + kDescription).size())},
+      {"utf-16 be, lone surrogate",
+       Utf16Bytes(kMark + u"[Init]\n" + char16_t{0xDC00} + u"\n", TByteOrder::kBig), "", false,
+       "it is UTF-16 text with a broken character at byte 16"},
+      {"empty", "", "", true},
+      {"just a utf-8 mark", "\xEF\xBB\xBF", "", false},
+      {"just a utf-16 mark", "\xFF\xFE", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryDir dir;
+    const std::string path = dir.File("menus.trc");
+    dir.Write(path, c.bytes);
+    TSectionReader reader;
+    const testing::TCaughtError error =
+        testing::CaughtError([&] { reader.OpenSectionFile(dir.Files, path); });
+    if (!c.error.empty()) {
+      EXPECT_EQ(error.Message, "Stream read error: " + path + ": " + c.error);
+      EXPECT_FALSE(reader.IsOpen());
+    } else {
+      EXPECT_EQ(error, testing::TCaughtError{});
+      EXPECT_EQ(reader.SectionExists("Init"), !c.source.empty());
+      EXPECT_EQ(reader.ReadValue("Init", "Source"), c.source);
+    }
+    reader.OpenSectionFile(dir.Files, dir.File("next.trc"));
+    TStringList lines;
+    lines.SetText(c.bytes);
+    EXPECT_EQ(dir.Read(path), c.writtenBack ? lines.Text() : c.bytes);
+    EXPECT_EQ(dir.Files.FolderEntries(dir.path()), std::vector<std::string>{"menus.trc"});
+  }
 }
 
 TEST(SectionFileTest, FailedWriteBackKeepsThePreviousFileOpen) {

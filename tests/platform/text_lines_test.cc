@@ -7,6 +7,7 @@
 #include "platform/caught_error.h"
 #include "platform/error.h"
 #include "platform/error_reasons.h"
+#include "platform/utf16_bytes.h"
 #include "support/memory_dir.h"
 
 namespace skerrow {
@@ -17,6 +18,15 @@ using testing::TCaughtError;
 using testing::TMemoryDir;
 using Lines = std::vector<std::string>;
 using TAccess = TMemoryFileSystem::TAccess;
+using testing::TByteOrder;
+using testing::Utf16Bytes;
+
+std::string Utf16Le(std::u16string_view units) {
+  return Utf16Bytes(units, TByteOrder::kLittle);
+}
+std::string Utf16Be(std::u16string_view units) {
+  return Utf16Bytes(units, TByteOrder::kBig);
+}
 
 TEST(TextLines, LoadSplitsAtEveryKindOfBreak) {
   struct Case {
@@ -46,6 +56,140 @@ TEST(TextLines, LoadSplitsAtEveryKindOfBreak) {
     EXPECT_EQ(list.Lines(), c.lines);
     EXPECT_EQ(list.LoadStoppedAtNul(), c.nul);
   }
+}
+
+// Files saved by Windows tools: a UTF-8 byte order mark is dropped, UTF-16 with its mark is
+// read as UTF-8, and UTF-16 that does not convert is refused whole, naming the file and the
+// byte where the broken character begins.
+TEST(TextLines, LoadReadsTheEncodingItsByteOrderMarkGives) {
+  const char16_t kMark = 0xFEFF, kHigh = 0xD83D, kLow = 0xDE00;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;  // or, when error is given, none
+    TTextEncoding encoding = TTextEncoding::kBytes;
+    bool nul = false;
+    std::string error = "";  // after "Stream read error: <path>: "
+  };
+  const Case cases[] = {
+      {"plain", "#Format: DAT\r\nC:\\a.dat\r\n", {"#Format: DAT", "C:\\a.dat"}},
+      {"utf-8 mark",
+       "\xEF\xBB\xBF#Format: DAT\r\nx",
+       {"#Format: DAT", "x"},
+       TTextEncoding::kUtf8WithMark},
+      {"utf-8 mark, utf-8 text",
+       "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\n",
+       {"\xC3\xA9t\xC3\xA9"},
+       TTextEncoding::kUtf8WithMark},
+      {"utf-8 mark, then a break", "\xEF\xBB\xBF\r\nx", {"", "x"}, TTextEncoding::kUtf8WithMark},
+      {"utf-8 mark twice: the second is text",
+       "\xEF\xBB\xBF\xEF\xBB\xBFx",
+       {"\xEF\xBB\xBFx"},
+       TTextEncoding::kUtf8WithMark},
+      {"utf-8 mark, nul",
+       std::string("\xEF\xBB\xBF"
+                   "a\r\nb\0c",
+                   9),
+       {"a", "b"},
+       TTextEncoding::kUtf8WithMark,
+       true},
+      {"utf-8 mark cut short is text", "\xEF\xBBx", {"\xEF\xBBx"}},
+      {"utf-16 le",
+       Utf16Le(u"\uFEFF#Format: DAT\r\nC:\\\u00E9.dat\r\n"),
+       {"#Format: DAT", "C:\\\xC3\xA9.dat"},
+       TTextEncoding::kUtf16Le},
+      {"utf-16 be",
+       Utf16Be(u"\uFEFF[Init]\rSource=a\nb"),
+       {"[Init]", "Source=a", "b"},
+       TTextEncoding::kUtf16Be},
+      {"utf-16 le, pair",
+       Utf16Le(std::u16string{kMark, u'a', kHigh, kLow}),
+       {"a\xF0\x9F\x98\x80"},
+       TTextEncoding::kUtf16Le},
+      // U+0000 ends UTF-16 text as NUL ends 8-bit text; its zero bytes inside letters do not.
+      {"utf-16 le, u0000",
+       Utf16Le(std::u16string{kMark, u'a', u'\n', u'b', 0, u'c'}),
+       {"a", "b"},
+       TTextEncoding::kUtf16Le,
+       true},
+      {"utf-16 be, u0000 then a broken tail",
+       Utf16Be(std::u16string{kMark, u'a', 0, kLow}) + "z",
+       {"a"},
+       TTextEncoding::kUtf16Be,
+       true},
+      {"utf-16 le, odd byte count",
+       Utf16Le(u"\uFEFFab\r\n") + "c",
+       {},
+       TTextEncoding::kBytes,
+       false,
+       "it is UTF-16 text with a broken character at byte 10"},
+      {"utf-16 be, odd byte count",
+       Utf16Be(u"\uFEFF") + "c",
+       {},
+       TTextEncoding::kBytes,
+       false,
+       "it is UTF-16 text with a broken character at byte 2"},
+      {"utf-16 le, lone high surrogate",
+       Utf16Le(std::u16string{kMark, u'a', kHigh, u'\r'}),
+       {},
+       TTextEncoding::kBytes,
+       false,
+       "it is UTF-16 text with a broken character at byte 4"},
+      {"utf-16 be, lone low surrogate",
+       Utf16Be(std::u16string{kMark, u'a', u'b', kLow}),
+       {},
+       TTextEncoding::kBytes,
+       false,
+       "it is UTF-16 text with a broken character at byte 6"},
+      {"utf-16 le, high surrogate last",
+       Utf16Le(std::u16string{kMark, kHigh}),
+       {},
+       TTextEncoding::kBytes,
+       false,
+       "it is UTF-16 text with a broken character at byte 2"},
+      {"empty", "", {}},
+      {"just a utf-8 mark", "\xEF\xBB\xBF", {}, TTextEncoding::kUtf8WithMark},
+      {"just a utf-16 le mark", "\xFF\xFE", {}, TTextEncoding::kUtf16Le},
+      {"just a utf-16 be mark", "\xFE\xFF", {}, TTextEncoding::kUtf16Be},
+      // Without its mark UTF-16 is not recognised: the zero byte of its first letter ends it.
+      {"utf-16 le without a mark", Utf16Le(u"ab\r\n"), {"a"}, TTextEncoding::kBytes, true},
+  };
+  TMemoryDir dir;
+  const std::string path = dir.File("run.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write(path, c.bytes);
+    TStringList list(Lines{"old"});
+    const TCaughtError error = CaughtError([&] { list.LoadFromFile(dir.Files, path); });
+    if (c.error.empty()) {
+      EXPECT_EQ(error, TCaughtError{});
+      EXPECT_EQ(list.Lines(), c.lines);
+      EXPECT_EQ(list.LoadedEncoding(), c.encoding);
+      EXPECT_EQ(list.LoadStoppedAtNul(), c.nul);
+    } else {
+      EXPECT_EQ(error, (TCaughtError{"Stream read error: " + path + ": " + c.error, path, ""}));
+      EXPECT_EQ(list.Lines(), Lines{"old"});  // never half read
+    }
+    EXPECT_EQ(dir.Files.OpenStreams(), 0);
+  }
+}
+
+// SetText and Clear make lines that no load gave: they are the bytes as they stand.
+TEST(TextLines, SetTextAndClearForgetTheLoadedEncoding) {
+  TMemoryDir dir;
+  dir.Write(dir.File("a.lst"), Utf16Le(u"\uFEFFa"));
+  TStringList list;
+  list.LoadFromFile(dir.Files, dir.File("a.lst"));
+  ASSERT_EQ(list.LoadedEncoding(), TTextEncoding::kUtf16Le);
+  list.SetText(
+      "\xEF\xBB\xBF"
+      "b");
+  EXPECT_EQ(list.Lines(), Lines{"\xEF\xBB\xBF"
+                                "b"});
+  EXPECT_EQ(list.LoadedEncoding(), TTextEncoding::kBytes);
+  list.LoadFromFile(dir.Files, dir.File("a.lst"));
+  list.Clear();
+  EXPECT_EQ(list.LoadedEncoding(), TTextEncoding::kBytes);
 }
 
 TEST(TextLines, SaveEndsEveryLineWithCrLfAndReplacesTheFile) {
@@ -94,6 +238,66 @@ TEST(TextLines, LoadFromFileSplitsAcrossBlocksAsTheWholeText) {
     EXPECT_EQ(loaded.Lines(), whole.Lines());
     EXPECT_EQ(loaded.LoadStoppedAtNul(), whole.LoadStoppedAtNul());
   }
+}
+
+// UTF-16 is converted a block of the file at a time: a pair, a CR LF or U+0000 at a block's
+// edge, or a broken character beyond the first block, reads as the whole text would.
+TEST(TextLines, LoadFromFileConvertsUtf16AcrossBlocks) {
+  constexpr size_t kUnitsInBlock = (1 << 20) / 2;  // the blocks begin after the mark
+  const char16_t kHigh = 0xD83D, kLow = 0xDE00;    // U+1F600
+  const std::string kSmiley = "\xF0\x9F\x98\x80";
+  const std::u16string filler(kUnitsInBlock - 1, u'x');  // puts the next unit last in the block
+  const std::string fillerText(kUnitsInBlock - 1, 'x');
+  struct Case {
+    const char* name;
+    std::u16string units;  // after the mark
+    std::string text;      // what they say in UTF-8, or empty when broken
+    uint64_t brokenAt = 0;
+  };
+  const Case cases[] = {
+      {"pair split between blocks", filler + kHigh + kLow + u"\r\nz",
+       fillerText + kSmiley + "\r\nz"},
+      {"cr last, lf first", filler + u"\r\nb", fillerText + "\r\nb"},
+      {"cr last, cr first", filler + u"\r\rb", fillerText + "\r\rb"},
+      {"u0000 first in a block", filler + u"a" + char16_t{0} + u"z\r\n",
+       fillerText + "a" + std::string(1, '\0') + "z\r\n"},
+      {"a line of three-byte letters over three blocks",
+       u"a\r\n" + std::u16string(3 * kUnitsInBlock / 2, u'\u20AC') + u"\nz",
+       "a\r\n" +
+           [&] {
+             std::string line;
+             for (size_t i = 0; i < 3 * kUnitsInBlock / 2; ++i) line += "\xE2\x82\xAC";
+             return line;
+           }() +
+           "\nz"},
+      {"broken pair split between blocks", filler + kHigh + u"b", "", 2 + 2 * (kUnitsInBlock - 1)},
+      {"lone low surrogate in a later block", filler + u"ab" + kLow, "",
+       2 + 2 * (kUnitsInBlock + 1)},
+  };
+  TMemoryDir dir;
+  const std::string path = dir.File("big.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write(path, Utf16Le(u"\uFEFF" + c.units));
+    TStringList loaded;
+    const TCaughtError error = CaughtError([&] { loaded.LoadFromFile(dir.Files, path); });
+    if (c.text.empty()) {
+      EXPECT_EQ(error.Message, "Stream read error: " + path +
+                                   ": it is UTF-16 text with a broken character at byte " +
+                                   std::to_string(c.brokenAt));
+      continue;
+    }
+    EXPECT_EQ(error, TCaughtError{});
+    TStringList whole;
+    whole.SetText(c.text);
+    EXPECT_EQ(loaded.Lines(), whole.Lines());
+    EXPECT_EQ(loaded.LoadStoppedAtNul(), whole.LoadStoppedAtNul());
+  }
+  // An odd byte after more than a block.
+  dir.Write(path, Utf16Be(u"\uFEFF" + std::u16string(2 * kUnitsInBlock, u'y')) + "c");
+  EXPECT_EQ(CaughtError([&] { TStringList().LoadFromFile(dir.Files, path); }).Message,
+            "Stream read error: " + path + ": it is UTF-16 text with a broken character at byte " +
+                std::to_string(2 + 4 * kUnitsInBlock));
 }
 
 TEST(TextLines, FileErrorsCarryThePath) {
