@@ -53,7 +53,7 @@ void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, 
   if (before >= 0) {
     unsigned char bytes[4] = {};
     exe.Seek(before);
-    exe.Read(bytes, sizeof bytes);
+    (void)exe.Read(bytes, sizeof bytes);  // bytes past the end stay zero
     position = std::bit_cast<float>(GetU32(bytes));
   }
   uint64_t k = 0;
@@ -61,7 +61,7 @@ void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, 
   for (uint64_t consumed = 0; consumed < block.Size; consumed += block.BlockSize, ++k) {
     unsigned char record[kGlyphRecordRead] = {};
     exe.Seek(static_cast<int64_t>(block.Offset + k * block.BlockSize));
-    exe.Read(record, sizeof record);
+    (void)exe.Read(record, sizeof record);  // bytes past the end stay zero
     if (previous && position &&
         std::bit_cast<uint32_t>(*position) ==
             std::bit_cast<uint32_t>(AddSingle(*previous, kSpaceAdvance))) {
@@ -84,7 +84,7 @@ void ReadGlyphBlock(TFileStream& exe, const TBlock& block, TLineWriter& values, 
 std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
   char buffer[kTextBlockCapacity] = {};
   exe.Seek(block.Offset);
-  exe.Read(buffer, block.Size);
+  (void)exe.Read(buffer, block.Size);  // bytes past the end stay zero
   return std::string(buffer, strnlen(buffer, block.Size));
 }
 

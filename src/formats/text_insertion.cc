@@ -8,7 +8,6 @@
 #include "formats/block_description.h"
 #include "formats/code_table.h"
 #include "formats/glyph_record.h"
-#include "formats/utf8.h"
 #include "platform/error.h"
 #include "platform/little_endian.h"
 #include "platform/number_text.h"
@@ -58,7 +57,7 @@ class TPatchPlan {
   uint32_t ReadU32(int64_t position) {
     unsigned char bytes[4] = {};
     exe_.Seek(position);
-    exe_.Read(bytes, sizeof bytes);
+    (void)exe_.Read(bytes, sizeof bytes);  // bytes past the end stay zero
     for (const TInsertion::TWrite& write : writes_) {
       for (int64_t i = 0; i < 4; ++i) {
         const int64_t at = position + i - write.Position;
@@ -74,7 +73,7 @@ class TPatchPlan {
   std::string ReadOriginal(int64_t position, size_t count) {
     std::string bytes(count, '\0');
     exe_.Seek(position);
-    exe_.Read(bytes.data(), count);
+    (void)exe_.Read(bytes.data(), count);  // bytes past the end stay zero
     return bytes;
   }
 
@@ -310,10 +309,6 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
   if (!target_path.empty()) {
     try {
       target.LoadFromFile(files, target_path);
-      // An editor may begin a UTF-8 file with a byte order mark; it is no part of the first line.
-      if (!target.Empty() && target.Lines()[0].starts_with(kUtf8ByteOrderMark)) {
-        target.Lines()[0].erase(0, kUtf8ByteOrderMark.size());
-      }
     } catch (const Error& error) {
       noted(error);
     }
