@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "formats/block_description.h"
@@ -22,12 +23,13 @@ class TBlockProblems {
  public:
   TBlockProblems(TProblems& problems, const TBlock& block) : problems_(problems), block_(block) {}
 
-  // The errors listed so far, of every block.
-  size_t Count() const { return static_cast<size_t>(ErrorCount(problems_)); }
+  // The errors of this block listed so far.
+  size_t Count() const { return errors_; }
 
   void Add(const std::string& file, int line, const std::string& what,
            TProblem::Kind kind = TProblem::Kind::kError) {
     problems_.push_back(TProblem::Of(file, line, block_.Section(), what, kind));
+    if (kind == TProblem::Kind::kError) ++errors_;
   }
   // An error raised about the block ("Block#N: ...") lies in the description; any other (a
   // read that failed) is told as it stands.
@@ -36,6 +38,7 @@ class TBlockProblems {
     const std::string prefix = block_.Section() + ": ";
     if (!what.starts_with(prefix)) {
       problems_.push_back(TProblem::Of("", 0, "", what));
+      ++errors_;
       return;
     }
     what.erase(0, prefix.size());
@@ -45,6 +48,7 @@ class TBlockProblems {
  private:
   TProblems& problems_;
   const TBlock& block_;
+  size_t errors_ = 0;
 };
 
 // The writes of one insertion, in the order they are to be made.
@@ -58,7 +62,16 @@ class TPatchPlan {
     unsigned char bytes[4] = {};
     exe_.Seek(position);
     (void)exe_.Read(bytes, sizeof bytes);  // bytes past the end stay zero
-    for (const TInsertion::TWrite& write : writes_) {
+    // Only the writes that begin close enough before the four bytes can reach them; they are
+    // laid over the bytes in the order they were planned, so the last one wins.
+    std::vector<size_t> reaching;
+    const auto first = starts_.lower_bound(position - static_cast<int64_t>(longest_) + 1);
+    for (auto it = first; it != starts_.end() && it->first < position + 4; ++it) {
+      reaching.push_back(it->second);
+    }
+    std::sort(reaching.begin(), reaching.end());
+    for (const size_t index : reaching) {
+      const TInsertion::TWrite& write = writes_[index];
       for (int64_t i = 0; i < 4; ++i) {
         const int64_t at = position + i - write.Position;
         if (at >= 0 && at < static_cast<int64_t>(write.Bytes.size())) {
@@ -85,6 +98,8 @@ class TPatchPlan {
                                  " would lie past the end of the executable (" +
                                  HexText(static_cast<uint64_t>(size_)) + " bytes)");
     }
+    starts_.emplace(position, writes_.size());
+    longest_ = std::max(longest_, count);
     writes_.push_back({position, std::string(static_cast<const char*>(bytes), count)});
   }
 
@@ -105,6 +120,8 @@ class TPatchPlan {
   TFileStream& exe_;
   const int64_t size_;
   std::vector<TInsertion::TWrite> writes_;
+  std::multimap<int64_t, size_t> starts_;  // where each write begins -> its place in writes_
+  size_t longest_ = 0;                     // the longest write's length
   std::vector<TByteRange> reach_;
 };
 
@@ -114,10 +131,10 @@ bool IsBracketLine(const std::string& line) {
 
 // The text of block N from the target text file, checked for the layout extraction writes;
 // false when there is none to put in.
-bool BlockText(const TStringList& target, const std::string& targetPath, const TBlock& block,
-               TBlockProblems& problems, std::string& text, int& valueLine) {
+bool BlockText(const TStringList& target, const TLineIndex& headers, const std::string& targetPath,
+               const TBlock& block, TBlockProblems& problems, std::string& text, int& valueLine) {
   const std::string header = "[" + block.Section() + "]";
-  const int index = target.IndexOf(header);
+  const int index = headers.IndexOf(header);
   if (index < 0) {
     problems.Add("", 0, "the target text file " + targetPath + " has no line " + header);
     return false;
@@ -211,12 +228,12 @@ void PlanGlyphBlock(TPatchPlan& plan, const TBlock& block, const std::string& co
 
 // One text or glyph block: its text found, mapped and fitted, its writes planned.
 void PlanBlock(TPatchPlan& plan, const TBlock& block, const TStringList& target,
-               const std::string& targetPath, const TCodeTable& codeTable,
-               const std::string& descriptionPath, TBlockProblems& problems,
-               std::vector<TBlockRoom>& room) {
+               const TLineIndex& headers, const std::string& targetPath,
+               const TCodeTable& codeTable, const std::string& descriptionPath,
+               TBlockProblems& problems, std::vector<TBlockRoom>& room) {
   std::string text;
   int line = 0;
-  if (!BlockText(target, targetPath, block, problems, text, line)) return;
+  if (!BlockText(target, headers, targetPath, block, problems, text, line)) return;
   const size_t before = problems.Count();
   if (!codeTable.IsTableFile() && text.size() > kMaxTextLength) {
     problems.Add(targetPath, line,
@@ -326,13 +343,14 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
   if (problems.size() != before) return insertion;
 
   TPatchPlan plan(exe);
+  const TLineIndex headers(target);
   try {
     WalkBlocks(description, [&](const TBlock& block) {
       if (!block.IsText() && !block.IsGlyph()) return;  // listed only, never written
       ++insertion.Blocks;
       TBlockProblems block_problems(problems, block);
-      PlanBlock(plan, block, target, target_path, *code_table, descriptionPath, block_problems,
-                insertion.Room);
+      PlanBlock(plan, block, target, headers, target_path, *code_table, descriptionPath,
+                block_problems, insertion.Room);
     });
   } catch (const Error& error) {
     // A block setting that cannot be read ends the walk: what follows cannot be told.

@@ -17,6 +17,7 @@ void TSectionReader::OpenSectionFile(TFileSystem& files, const std::string& path
   }
   keep_on_disk_ = lines.LoadStoppedAtNul() || lines.LoadedEncoding() != TTextEncoding::kBytes;
   SectionLines = std::move(lines);
+  index_.emplace(*SectionLines);
   SectionPath = path;
   files_ = &files;
 }
@@ -35,12 +36,14 @@ void TSectionReader::CloseSectionFile() {
   if (!SectionLines) return;
   if (!keep_on_disk_) WriteFileReplacing(*files_, SectionPath, SectionLines->Text());
   SectionLines.reset();
+  index_.reset();
   SectionPath.clear();
   keep_on_disk_ = false;
 }
 
 int TSectionReader::HeaderIndex(const std::string& name) const {
   if (!SectionLines) return -1;
+  if (index_ && index_->Count() == SectionLines->Count()) return index_->IndexOf("[" + name + "]");
   return SectionLines->IndexOf("[" + name + "]");
 }
 

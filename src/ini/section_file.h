@@ -54,6 +54,10 @@ class TSectionReader {
   // The open file must not be written back: its lines are not its bytes (cut at a NUL byte,
   // without their mark, or converted from UTF-16).
   bool keep_on_disk_ = false;
+  // The header lines of the open file found at once: a description of thousands of blocks is
+  // asked for each block's header several times. Made when the file is opened; a list changed
+  // since (its count differs) is scanned instead.
+  std::optional<TLineIndex> index_;
   TFileSystem* files_ = nullptr;  // where the open file is written back
 };
 

@@ -257,4 +257,24 @@ int TStringList::IndexOf(const std::string& text, int from) const {
   return -1;
 }
 
+namespace {
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = FoldCase(c);
+  return folded;
+}
+
+}  // namespace
+
+TLineIndex::TLineIndex(const TStringList& list) : count_(list.Count()) {
+  first_.reserve(static_cast<size_t>(count_));
+  for (int i = 0; i < count_; ++i) first_.emplace(Folded(list.At(i)), i);  // the first one stays
+}
+
+int TLineIndex::IndexOf(const std::string& text) const {
+  const auto found = first_.find(Folded(text));
+  return found == first_.end() ? -1 : found->second;
+}
+
 }  // namespace skerrow

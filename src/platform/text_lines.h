@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -75,5 +76,20 @@ bool SameText(const std::string& a, const std::string& b);
 std::string ReadWholeFile(TFileSystem& files, const std::string& path);
 // The whole content of an open file, from its start.
 std::string ReadWholeStream(TFileStream& file);
+
+// The lines of a list found as IndexOf finds them (the first line equal to a text in any letter
+// case), each lookup in constant time: the list is folded once. For a list asked for many texts
+// (the headers of a description of thousands of blocks), where IndexOf would scan it each time.
+// It holds what the list held when it was made.
+class TLineIndex {
+ public:
+  explicit TLineIndex(const TStringList& list);
+  int IndexOf(const std::string& text) const;
+  int Count() const { return count_; }
+
+ private:
+  std::unordered_map<std::string, int> first_;  // folded line -> its first index
+  int count_;
+};
 
 }  // namespace skerrow

@@ -436,3 +436,22 @@ TEST(TextLines, IndexAccessAndCaseInsensitiveFind) {
 
 }  // namespace
 }  // namespace skerrow
+
+namespace skerrow {
+namespace {
+
+// The index finds what IndexOf finds: the first line equal in any letter case, or -1.
+TEST(LineIndex, FindsTheFirstLineAsIndexOfDoes) {
+  const TStringList list({"[Init]", "[Block#0]", "Value=x", "[BLOCK#0]", "[block#1]", "", "ä"});
+  const TLineIndex index(list);
+  for (const std::string text :
+       {"[Init]", "[INIT]", "[Block#0]", "[block#0]", "[Block#1]", "", "Ä", "ä", "[Block#2]"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(index.IndexOf(text), list.IndexOf(text));
+  }
+  EXPECT_EQ(index.IndexOf("[block#0]"), 1);
+  EXPECT_EQ(index.Count(), 7);
+}
+
+}  // namespace
+}  // namespace skerrow
