@@ -21,6 +21,8 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
     }
   } back{files_, working};
 
+  // Rebuilt packages go into the output folder: the check looks at where they would go.
+  output_dir_ = plan.Request.OutputDir;
   TRunCheck check;
   for (const std::string& file : plan.Request.Files) {
     const size_t before = check.Problems.size();
@@ -33,7 +35,6 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
         break;
       case TInputKind::kLog:
       case TInputKind::kList:
-        output_dir_ = plan.Request.OutputDir;
         CheckLog(file, check);
         break;
       case TInputKind::kNone:
