@@ -236,7 +236,7 @@ TEST_P(FileSystemContract, OpenIfExistsTellsNothingThereFromWhatCannotBeRead) {
   for (const char* nothing : {"", "missing", "missing/a.txt", "a.txt/under-a-file"}) {
     EXPECT_EQ(files_.OpenIfExists(nothing), nullptr) << nothing;
   }
-  EXPECT_EQ(ErrorOf([&] { files_.OpenIfExists("sub"); }), "Cannot open file sub");
+  EXPECT_EQ(ErrorOf([&] { (void)files_.OpenIfExists("sub"); }), "Cannot open file sub");
   const auto stream = files_.OpenIfExists("a.txt");
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(ErrorOf([&] { stream->WriteBuffer("x", 1); }), "Stream write error");
@@ -326,10 +326,10 @@ TEST_P(FileSystemContract, LetterCaseCountsUnlessTheSystemFoldsIt) {
   EXPECT_EQ(files_.Exists("A.TXT"), folds);
   EXPECT_EQ(files_.IsFolder("SUB"), folds);
   EXPECT_EQ(files_.PathKey("SUB/A.TXT") == files_.PathKey("sub/a.txt"), folds);
-  EXPECT_EQ(ErrorOf([&] { files_.Open("A.Txt", Mode::kRead); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files_.Open("A.Txt", Mode::kRead); }),
             folds ? "(no error)" : "Cannot open file A.Txt");
   // Where case is folded "A.TXT" is taken, and what is written to it lands in a.txt.
-  EXPECT_EQ(ErrorOf([&] { files_.Open("A.TXT", Mode::kCreateNew); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files_.Open("A.TXT", Mode::kCreateNew); }),
             folds ? "Cannot create file A.TXT" : "(no error)");
   Put("A.TXT", "new");
   EXPECT_EQ(Contents("a.txt"), folds ? "new" : "abc");
@@ -366,11 +366,11 @@ TEST_P(FileSystemContract, ReadOnlyFilesRefuseWhatTheSystemRefuses) {
   const bool refusesWriting = traits_.readOnlyRefusesWriting;
   EXPECT_EQ(Contents("ro.txt"), "kept");
   EXPECT_NE(files_.OpenIfExists("ro.txt"), nullptr);
-  EXPECT_EQ(ErrorOf([&] { files_.Open("ro.txt", Mode::kReadWrite); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files_.Open("ro.txt", Mode::kReadWrite); }),
             refusesWriting ? "Cannot open file ro.txt" : "(no error)");
-  EXPECT_EQ(ErrorOf([&] { files_.Open("ro.txt", Mode::kCreateKeep); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files_.Open("ro.txt", Mode::kCreateKeep); }),
             refusesWriting ? "Cannot create file ro.txt" : "(no error)");
-  EXPECT_EQ(ErrorOf([&] { files_.Open("ro.txt", Mode::kCreate); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files_.Open("ro.txt", Mode::kCreate); }),
             refusesWriting ? "Cannot create file ro.txt" : "(no error)");
   EXPECT_EQ(Contents("ro.txt"), refusesWriting ? "kept" : "");
 

@@ -371,7 +371,7 @@ TEST(MemoryFileSystem, AReadErrorAtAByteFailsEveryReadThatCoversIt) {
   auto stream = files.Open("/g", Mode::kRead);
   char buffer[10];
   EXPECT_EQ(stream->Read(buffer, 6), 6u);  // up to the bad byte
-  EXPECT_EQ(ErrorOf([&] { stream->Read(buffer, 1); }), "Stream read error");
+  EXPECT_EQ(ErrorOf([&] { (void)stream->Read(buffer, 1); }), "Stream read error");
   stream->Seek(7);
   EXPECT_EQ(stream->Read(buffer, 10), 3u);  // past it
   stream->Seek(0);

@@ -100,7 +100,7 @@ TEST(FileSystem, OpenIfExistsRefusesWhatIsThereButCannotBeOpened) {
   ASSERT_LT(socketPath.size(), sizeof address.sun_path);
   socketPath.copy(address.sun_path, socketPath.size());
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(socketPath); }), "Cannot open file " + socketPath);
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(socketPath); }), "Cannot open file " + socketPath);
   ::close(sock);
 
   const std::string unreadable = dir.File("unreadable");
@@ -108,8 +108,8 @@ TEST(FileSystem, OpenIfExistsRefusesWhatIsThereButCannotBeOpened) {
   ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the folder stays searchable
   UnprivilegedUser user;
-  EXPECT_EQ(ErrorOf([&] { files.OpenIfExists(unreadable); }), "Cannot open file " + unreadable);
-  EXPECT_EQ(ErrorOf([&] { files.Open(unreadable, Mode::kRead); }),
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(unreadable); }), "Cannot open file " + unreadable);
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open(unreadable, Mode::kRead); }),
             "Cannot open file " + unreadable);
 }
 
@@ -169,7 +169,7 @@ TEST(FileSystem, FailuresOfTheSystemAreTheStreamErrorsNeverAnEarlyEnd) {
   // Address 0 is never mapped: the read fails (EIO) rather than ending.
   const std::unique_ptr<TFileStream> memory = Open("/proc/self/mem", Mode::kRead);
   char byte = 0;
-  EXPECT_EQ(ErrorOf([&] { memory->Read(&byte, 1); }), "Stream read error");
+  EXPECT_EQ(ErrorOf([&] { (void)memory->Read(&byte, 1); }), "Stream read error");
 }
 #endif
 
