@@ -96,7 +96,6 @@ class TMainForm : private TRunObserver {
   TRunEngine& Engine() { return engine_; }
 
   static constexpr const char* kCheckTitle = "Check";
-  static constexpr const char* kNoProblemsText = "No problems found: the run would write it all.";
   static constexpr const char* kCompleteText = TRunEngine::kCompleteText;
   static constexpr const char* kStoppedText = TRunEngine::kStoppedText;
 

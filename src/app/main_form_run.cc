@@ -1,8 +1,10 @@
 // Process: the output folder asked for, the run started on the engine, and the run shown in
 // the window's controls as it goes.
+#include <cctype>
+
+#include "app/check_report.h"
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
-#include "app/room_report.h"
 #include "platform/error.h"
 
 namespace skerrow {
@@ -81,14 +83,11 @@ void TMainForm::BCheckClick() {
   for (const TProblem& problem : check.Problems) ReportLine(problem.Text());
   for (const TDescriptionRoom& room : check.Room) ReportLine(RoomLine(room));
   const int errors = check.Errors();
-  const std::string closing = errors == 0 ? kNoProblemsText
-                                          : std::to_string(errors) +
-                                                (errors == 1 ? " problem" : " problems") +
-                                                " found; a run would write nothing.";
-  ReportLine("Check: " + std::to_string(LogList.Count()) +
-             (LogList.Count() == 1 ? " file; " : " files; ") + closing);
+  ReportLine(CheckClosingLine(LogList.Count(), errors));
   SaveLog.Enabled = true;
-  toolkit_.ShowMessage(kCheckTitle, closing,
+  std::string result = CheckResultText(errors);
+  result[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(result[0])));
+  toolkit_.ShowMessage(kCheckTitle, result + ".",
                        errors == 0 ? TMessageIcon::kInformation : TMessageIcon::kError);
 }
 

@@ -1,7 +1,7 @@
 #include "app/run_engine.h"
 
+#include "app/check_report.h"
 #include "app/keyword_line.h"
-#include "app/room_report.h"
 #include "platform/escaped_text.h"
 #include "platform/paths.h"
 

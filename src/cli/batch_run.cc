@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "app/check_report.h"
 #include "app/error_display.h"
-#include "app/room_report.h"
 #include "app/run_engine.h"
 #include "cli/console.h"
 #include "cli/console_observer.h"
@@ -38,12 +38,7 @@ int CheckFiles(const TBatchOptions& options, THandlerSet& handlers) {
     for (const TProblem& problem : check.Problems) std::cout << problem.Text() << "\n";
     for (const TDescriptionRoom& room : check.Room) std::cout << RoomLine(room) << "\n";
     const int errors = check.Errors();
-    const int count = static_cast<int>(request.Files.size());
-    std::cout << "Check: " << count << (count == 1 ? " file; " : " files; ")
-              << (errors == 0 ? "no problems found"
-                              : std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
-                                    " found; a run would write nothing")
-              << std::endl;
+    std::cout << CheckClosingLine(static_cast<int>(request.Files.size()), errors) << std::endl;
     return errors == 0 ? 0 : 1;
   } catch (const std::exception& error) {
     PrintBatchError(error);

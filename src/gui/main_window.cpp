@@ -255,8 +255,7 @@ void TMainWindow::SyncFromModels() {
   // at") and the end (the file name) show; the tooltip holds it whole.
   const QString message = FromBytes(form_.CurrentMessage.Caption);
   const int width = StatusLineWidth(!form_.Extracted.Caption.empty());
-  const QString shown =
-      current_message_->fontMetrics().elidedText(message, Qt::ElideMiddle, width);
+  const QString shown = current_message_->fontMetrics().elidedText(message, Qt::ElideMiddle, width);
   if (current_message_->text() != shown || current_message_->maximumWidth() != width) {
     current_message_->setMaximumWidth(width);
     current_message_->setText(shown);

@@ -100,7 +100,8 @@ TEST(FileSystem, OpenIfExistsRefusesWhatIsThereButCannotBeOpened) {
   ASSERT_LT(socketPath.size(), sizeof address.sun_path);
   socketPath.copy(address.sun_path, socketPath.size());
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(socketPath); }), "Cannot open file " + socketPath);
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(socketPath); }),
+            "Cannot open file " + socketPath);
   ::close(sock);
 
   const std::string unreadable = dir.File("unreadable");
@@ -108,7 +109,8 @@ TEST(FileSystem, OpenIfExistsRefusesWhatIsThereButCannotBeOpened) {
   ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the folder stays searchable
   UnprivilegedUser user;
-  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(unreadable); }), "Cannot open file " + unreadable);
+  EXPECT_EQ(ErrorOf([&] { (void)files.OpenIfExists(unreadable); }),
+            "Cannot open file " + unreadable);
   EXPECT_EQ(ErrorOf([&] { (void)files.Open(unreadable, Mode::kRead); }),
             "Cannot open file " + unreadable);
 }

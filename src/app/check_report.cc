@@ -1,4 +1,4 @@
-#include "app/room_report.h"
+#include "app/check_report.h"
 
 #include "platform/paths.h"
 
@@ -45,6 +45,17 @@ std::string RoomLine(const TDescriptionRoom& room) {
   line += "; " + std::to_string(kNearlyFullPercent) +
           " % full or over: " + (full.empty() ? "none" : full);
   return line;
+}
+
+std::string CheckResultText(int errors) {
+  if (errors == 0) return "no problems found";
+  return std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
+         " found; a run would write nothing";
+}
+
+std::string CheckClosingLine(int files, int errors) {
+  return "Check: " + std::to_string(files) + (files == 1 ? " file; " : " files; ") +
+         CheckResultText(errors);
 }
 
 }  // namespace skerrow
