@@ -30,8 +30,8 @@ inline bool IsOwnErrorText(std::string_view text) {
   if (located == std::string_view::npos || located == 0) return false;
   const std::string_view rest = text.substr(located + 2);
   return rest.starts_with("[Init] gives no ") || rest.starts_with("warning: ") ||
-         rest.starts_with("nothing to replay: ") || rest == "the source line names no file" ||
-         IsOwnErrorText(rest);
+         rest.starts_with("nothing to replay: ") ||
+         rest.starts_with("the source line names no file") || IsOwnErrorText(rest);
 }
 
 }  // namespace skerrow::testing
