@@ -24,7 +24,6 @@
 #include "formats/format_handlers.h"
 #include "formats/glyph_record.h"
 #include "formats/text_insertion.h"
-#include "platform/error.h"
 #include "platform/line_writer.h"
 #include "platform/little_endian.h"
 #include "platform/number_text.h"
@@ -93,10 +92,8 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
                     TSectionReader& description) {
   TFileSystem& files = run.Files;
-  TProblems problems;
-  const std::unique_ptr<TFileStream> opened = OpenDescribedExecutable(
-      files, description, descriptionPath, TFileStream::Mode::kRead, problems);
-  if (!opened) throw Error(problems.front().Text());
+  const std::unique_ptr<TFileStream> opened =
+      OpenDescribedExecutable(files, description, descriptionPath, TFileStream::Mode::kRead);
   TFileStream& exe = *opened;
   const int64_t exe_size = exe.Size();
   const TCodeTable code_table =

@@ -15,10 +15,9 @@ namespace skerrow {
 void InsertExeText(const THandlerContext& run, const std::string& descriptionPath,
                    TSectionReader& description) {
   TFileSystem& files = run.Files;
+  const std::unique_ptr<TFileStream> exe =
+      OpenDescribedExecutable(files, description, descriptionPath, TFileStream::Mode::kReadWrite);
   TProblems problems;
-  const std::unique_ptr<TFileStream> exe = OpenDescribedExecutable(
-      files, description, descriptionPath, TFileStream::Mode::kReadWrite, problems);
-  if (!exe) throw Error(problems.front().Text());
 
   const TInsertion insertion = PlanInsertion(files, description, descriptionPath, *exe, problems);
   for (const TProblem& problem : problems) {

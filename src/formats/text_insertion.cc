@@ -301,6 +301,15 @@ std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectio
   return files.Open(exe_path, mode);
 }
 
+std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectionReader& sections,
+                                                     const std::string& path,
+                                                     TFileStream::Mode mode) {
+  TProblems problems;
+  std::unique_ptr<TFileStream> exe = OpenDescribedExecutable(files, sections, path, mode, problems);
+  if (!exe) throw Error(problems.front().Text());
+  return exe;
+}
+
 std::string DescriptionValue(const TSectionReader& description, const std::string& descriptionPath,
                              const char* key, TProblems& problems) {
   std::string value = description.ReadValue("Init", key);

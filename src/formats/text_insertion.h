@@ -78,6 +78,10 @@ void OpenDescription(TFileSystem& files, TSectionReader& sections, const std::st
 std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectionReader& sections,
                                                      const std::string& path,
                                                      TFileStream::Mode mode, TProblems& problems);
+// As above for a handler: a description that names no executable raises that problem.
+std::unique_ptr<TFileStream> OpenDescribedExecutable(TFileSystem& files, TSectionReader& sections,
+                                                     const std::string& path,
+                                                     TFileStream::Mode mode);
 
 // The value of key in the description's [Init] section; where it gives none, a problem that
 // says so ("menus.trc: [Init] gives no Source") and an empty text, so that no message ever
