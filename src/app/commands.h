@@ -110,16 +110,4 @@ constexpr int CommandIndex(std::string_view name) {
   return -1;
 }
 
-// The command of the control named name; nullptr for none.
-constexpr const TCommand* CommandNamed(std::string_view name) {
-  const int index = CommandIndex(name);
-  return index < 0 ? nullptr : &kCommands[static_cast<size_t>(index)];
-}
-
-// Runs a command as a click or its key would: only when it is enabled. True when it ran
-// without an error (the error display showed any).
-inline bool RunCommand(TMainForm& form, const TCommand& command) {
-  return command.Enabled(form) && form.Invoke(command.Run);
-}
-
 }  // namespace skerrow

@@ -59,9 +59,4 @@ inline bool WritesResultLog(TInputKind kind) {
   return kind != TInputKind::kLog && kind != TInputKind::kList;
 }
 
-// Replays: their files are result logs, or project lists of them.
-inline bool IsReplay(TInputKind kind) {
-  return !WritesResultLog(kind);
-}
-
 }  // namespace skerrow

@@ -356,5 +356,32 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(Process(out));
 }
 
+// Check lists what a run would find, in the pane and a box; it asks for no folder, hands
+// nothing to a handler and writes nothing.
+TEST_F(BatchRunTest, CheckReportsEveryProblemAndWritesNothing) {
+  Add({"a.dat", "b.dat"}, 1);
+  form.Results.Text = "an earlier report";
+  handlers.CheckProblems["b.dat"] = "Stream read error";
+  ASSERT_TRUE(form.Invoke(&TMainForm::BCheckClick));
+  EXPECT_EQ(form.Results.Text,
+            "b.dat: Stream read error\nCheck: 2 files; 1 problem found; a run would write "
+            "nothing\n");
+  ASSERT_EQ(toolkit.Messages.size(), 1u);
+  EXPECT_EQ(toolkit.Messages[0].Title, TMainForm::kCheckTitle);
+  EXPECT_EQ(toolkit.Messages[0].Text, "1 problem found; a run would write nothing.");
+  EXPECT_EQ(toolkit.Messages[0].Icon, TMessageIcon::kError);
+  EXPECT_TRUE(toolkit.FoldersOffered.empty());
+  EXPECT_TRUE(handlers.Calls.empty());
+  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
+  EXPECT_TRUE(form.SaveLog.Enabled);
+
+  handlers.CheckProblems.clear();
+  toolkit.Messages.clear();
+  ASSERT_TRUE(form.Invoke(&TMainForm::BCheckClick));
+  EXPECT_EQ(form.Results.Text, "Check: 2 files; no problems found\n");
+  EXPECT_EQ(toolkit.Messages[0].Text, "No problems found.");
+  EXPECT_EQ(toolkit.Messages[0].Icon, TMessageIcon::kInformation);
+}
+
 }  // namespace
 }  // namespace skerrow

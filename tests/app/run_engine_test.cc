@@ -95,6 +95,30 @@ TEST_F(RunEngineTest, AnErrorNamesTheFileItCameFromAfterTheReportSaidSo) {
   EXPECT_FALSE(engine.Running());
 }
 
+// Problems the check finds in two inputs: the run hands nothing to a handler, writes no result
+// log, reports every problem and says how many it found; the error is the first problem.
+TEST_F(RunEngineTest, ARunWhoseCheckFindsProblemsWritesNothing) {
+  handlers.CheckProblems["a.dat"] = "Stream read error";
+  handlers.CheckProblems["c.dat"] = "Cannot open file c.dat";
+  try {
+    Run(TInputKind::kPackage, {"a.dat", "b.dat", "c.dat"}, dir.path());
+    FAIL() << "no error";
+  } catch (const TRunError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "a.dat: Stream read error (and 1 more problem; nothing was written)");
+    EXPECT_EQ(error.File(), "");
+    EXPECT_EQ(error.Problems().size(), 2u);
+  }
+  EXPECT_TRUE(handlers.Calls.empty());
+  EXPECT_TRUE(observer.Started.empty());
+  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
+  ASSERT_EQ(observer.Lines.size(), 3u);
+  EXPECT_EQ(observer.Lines[0], "a.dat: Stream read error");
+  EXPECT_EQ(observer.Lines[1], "c.dat: Cannot open file c.dat");
+  EXPECT_EQ(observer.Lines[2].rfind("Failed: 0 of 3 files, nothing written, ", 0), 0u);
+  EXPECT_NE(observer.Lines[2].find("; 2 problems found"), std::string::npos);
+}
+
 TEST_F(RunEngineTest, AResultLogThatCannotBeWrittenFailsOutsideAnyFile) {
   dir.MakeDirs(dir.File("result.log"));
   try {
