@@ -7,6 +7,9 @@ C  a long result log over many packages, no line naming an existing file: the re
    the bare copy of the packages
 D  text extraction of a glyph block covering a 1 MiB executable with one-byte records (a
    million letters, six million values): its peak memory, with cp of the executable beside it
+E  very many tiny entries (200,000): extraction time against `tar -xf`, and its peak memory
+F  a description of 20,000 text blocks of 32 bytes in a 1 MiB executable: text extraction and
+   insertion, each against an absolute time
 
 Run through bench/run, which builds the release binary first. Python's standard library only.
 """
@@ -202,16 +205,22 @@ class Row:
             return (t - y) / t if t > 0 else 0.0
         if self.kind == "own":  # the replay's own part of each run's time
             return statistics.median(self.ours.shares)
+        if self.kind == "seconds":  # our own time, the yardstick there for scale
+            return t
         return t / y if y > 0 else float("inf")
 
     def target_text(self):
         if self.target is None:
             return "(info)"
+        if self.kind == "seconds":
+            return "< %.2f s" % self.target
         if self.kind != "ratio":
             return "< %d %%" % round(self.target * 100)
         return "<= %.2f x" % self.target
 
     def figure_text(self):
+        if self.kind == "seconds":
+            return "%.3f s" % self.figure()
         if self.kind != "ratio":
             return "%.1f %%" % (self.figure() * 100)
         return "%.2f x" % self.figure()
@@ -219,6 +228,8 @@ class Row:
     def best_text(self):
         """The fastest run of ours against the fastest of the yardstick's: the runs least
         disturbed by the machine, as a check on the medians."""
+        if self.kind == "seconds":
+            return "%.3f s" % min(self.ours.times)
         if self.kind != "ratio":
             return "-"
         best = min(self.yardstick.times)
@@ -272,7 +283,7 @@ def case_a(args, work, rng, pool):
             Side("skerrow-batch", [args.batch, "--out", out, os.path.join(ref, "result.log")],
                  [ref, package], out, memory=memory),
             Side("tar -cf", ["tar", "-cf", os.path.join(out, "enduro.tar"), "-C", ref]
-                 + type_folders, [ref], out, memory=memory), 0.9),
+                 + type_folders, [ref], out, memory=memory), 0.55),
     ]
 
 
@@ -379,6 +390,92 @@ def case_d(args, work, rng, pool):
     ]
 
 
+def case_e(args, work, rng, pool):
+    count = 20000 if args.quick else 200000
+    folder = os.path.join(work, "e")
+    os.makedirs(folder)
+    package = os.path.join(folder, "tiny.dat")
+    write_package(package, mixed_entries(rng, count, 16, 256), pool)
+    ref = os.path.join(folder, "ref")
+    run_checked([args.batch, "--out", ref, package])
+    type_folders = sorted(n for n in os.listdir(ref) if os.path.isdir(os.path.join(ref, n)))
+    archive = os.path.join(folder, "tiny.tar")
+    run_checked(["tar", "-cf", archive, "-C", ref] + type_folders)
+    shutil.rmtree(ref)
+    out = os.path.join(folder, "out")
+    memory = round(os.path.getsize(archive) / MIB) + 256
+    title = "E %d tiny entries" % count
+    return title, [
+        Row("E extract, many",
+            Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
+                 memory=memory),
+            Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out, memory=memory),
+            None),
+    ]
+
+
+TEXT_BLOCK = 32
+
+
+def case_f(args, work, rng, pool):
+    blocks = 20000
+    folder = os.path.join(work, "f")
+    os.makedirs(folder)
+    exe = os.path.join(folder, "game.exe")
+    image = bytearray(MIB)
+    for n in range(blocks):
+        text = b"Text of block %05d" % n
+        image[n * TEXT_BLOCK:n * TEXT_BLOCK + len(text)] = text
+    with open(exe, "wb") as f:
+        f.write(image)
+    original = os.path.join(folder, "game.orig")
+    shutil.copyfile(exe, original)
+    codes = os.path.join(folder, "codes.bin")
+    with open(codes, "wb") as f:
+        f.write(bytes(range(256)))
+    description = os.path.join(folder, "texts.trc")
+    lines = ["[Init]", "Source=" + exe, "Target=texts.txt", "CodeTable=" + codes,
+             "[END OF Init]"]
+    for n in range(blocks):
+        lines += ["[Block#%d]" % n, "Offset=0x%X" % (n * TEXT_BLOCK), "Size=0x%X" % TEXT_BLOCK,
+                  "Mode=1", "[END OF Block#%d]" % n]
+    with open(description, "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
+    ref = os.path.join(folder, "ref")
+    run_checked([args.batch, "--out", ref, description])
+    edited = os.path.join(folder, "edited.txt")
+    with open(os.path.join(ref, "texts.txt"), "rb") as f:
+        text = f.read()
+    if text.count(b"Value=Text of block") != blocks:
+        sys.exit("bench: the text extraction of case F lost blocks")
+    with open(edited, "wb") as f:
+        f.write(text.replace(b"Value=Text of", b"Value=Tekst of"))
+    log = os.path.join(ref, "result.log")
+    out = os.path.join(folder, "out")
+
+    def fresh_game(into):
+        # Every insertion starts from the game as shipped, with no backup yet, and finds the
+        # edited text where the description's Target leads: in the run's output folder.
+        shutil.copyfile(original, exe)
+        if os.path.exists(exe + ".bak"):
+            os.remove(exe + ".bak")
+        shutil.copyfile(edited, os.path.join(into, "texts.txt"))
+        shutil.copyfile(log, os.path.join(into, "result.log"))
+
+    title = "F %d text blocks of %d bytes, 1 MiB executable" % (blocks, TEXT_BLOCK)
+    insert_log = os.path.join(out, "result.log")
+    return title, [
+        Row("F text extraction",
+            Side("skerrow-batch", [args.batch, "--out", out, description], [exe, description],
+                 out),
+            Side("cp", ["cp", exe, out], [exe], out), 0.5, kind="seconds"),
+        Row("F text insertion",
+            Side("skerrow-batch", [args.batch, "--out", out, insert_log],
+                 [original, description, edited], out, fresh_game),
+            Side("cp", ["cp", exe, out], [exe], out), 0.5, kind="seconds"),
+    ]
+
+
 def print_table(titles, rows, runs):
     print()
     header = ("case", "skerrow s", "yardstick", "yard s", "figure", "target", "best", "peak MiB",
@@ -417,7 +514,12 @@ lines, opening sources, the status line). A log of one line per package cannot s
 as the comparison: a rebuild takes one line per entry, and such a log stops at its
 first package with 'List index out of bounds'.
 D: both output files are written as the records are read, so the peak stays that of a
-small file however many records the block holds; cp is there for scale only.""" % runs)
+small file however many records the block holds; cp is there for scale only.
+E: the peak memory of an extraction must not grow with the number of entries; tar -xf of the
+same files for scale.
+F: each run's own time against an absolute target (the yardstick, cp of the executable, for
+scale). The insertion replays the extraction's result log into a folder holding the edited
+text, with every text changed, and starts each run from the game as shipped.""" % runs)
 
 
 def main():
@@ -427,7 +529,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="small inputs, one run: a smoke run")
     parser.add_argument("--runs", type=int, help="runs per side (default 5, 1 with --quick)")
     parser.add_argument("--dir", help="parent of the temporary input folder (default: /tmp)")
-    parser.add_argument("--cases", default="A,B,C,D", help="which cases to run (default A,B,C,D)")
+    parser.add_argument("--cases", default="A,B,C,D,E,F",
+                        help="which cases to run (default A,B,C,D,E,F)")
     parser.add_argument("--keep", action="store_true", help="keep the generated inputs")
     parser.add_argument("--no-build", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--c-low", type=int, default=1024, help=argparse.SUPPRESS)
@@ -450,7 +553,8 @@ def main():
     try:
         rng = random.Random(20240601)
         pool = Pool(rng)
-        makers = {"A": case_a, "B": case_b, "C": case_c, "D": case_d}
+        makers = {"A": case_a, "B": case_b, "C": case_c, "D": case_d, "E": case_e,
+                  "F": case_f}
         for case in cases:
             print("  generating case %s ..." % case, file=sys.stderr, flush=True)
             title, case_rows = makers[case](args, work, rng, pool)
