@@ -3,7 +3,8 @@
 ;            -DOUTFILE=<setup.exe> skerrow.nsi
 ;
 ; It installs for the user who runs it, with no administrator rights: the programs into
-; %LOCALAPPDATA%\Programs\Skerrow, a Start-menu entry, the uninstaller in the system's list of
+; %LOCALAPPDATA%\Programs\Skerrow, Start-menu entries for the window and for a Command Prompt
+; that calls the programs by name, the uninstaller in the system's list of
 ; apps (the user's own Uninstall key), and "Open with" entries for .dat, .log, .lst and .trc.
 ; .trc and .lst files open with Skerrow by double-click only when the user ticks that (or
 ; passes /ASSOCIATE to a silent install, /S); .dat and .log name many other kinds of file and
@@ -93,6 +94,13 @@ Section "Skerrow (the window, skerrow-batch and the demo maker)" SecMain
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Skerrow.lnk" "$INSTDIR\skerrow.exe" "" "$INSTDIR\skerrow.exe" 0 \
     SW_SHOWNORMAL "" "Take a motocross game's packages and texts apart, and put them back"
+  ; A Command Prompt in the user's folder that calls the programs by name; the system's PATH
+  ; is left as it is.
+  SetOutPath "$PROFILE"
+  CreateShortcut "$SMPROGRAMS\Skerrow command prompt.lnk" "$SYSDIR\cmd.exe" \
+    '/k set "PATH=$INSTDIR;%PATH%"' "$INSTDIR\skerrow-batch.exe" 0 SW_SHOWNORMAL "" \
+    "skerrow-batch.exe, skerrow.exe and skerrow-make-demo.exe by their names"
+  SetOutPath "$INSTDIR"
 
   WriteRegStr HKCU "${APP_KEY}" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${CLASSES}\Applications\skerrow.exe" "FriendlyAppName" "${APP}"
@@ -139,6 +147,7 @@ Section "Uninstall"
   RMDir "$INSTDIR\licences"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Skerrow.lnk"
+  Delete "$SMPROGRAMS\Skerrow command prompt.lnk"
 
   !insertmacro RemoveType ".dat"
   !insertmacro RemoveType ".log"
