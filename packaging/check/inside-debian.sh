@@ -5,20 +5,25 @@ set -eu
 deb=$1
 version=$2
 export DEBIAN_FRONTEND=noninteractive
-failed=0
-fail() { echo "check-deb: FAILED: $*" >&2; failed=1; }
-ok() { echo "  ok: $*"; }
+failures=0
+passed=0
+fail() { echo "check-deb: FAILED: $*" >&2; failures=$((failures + 1)); }
+# Says what was checked, unless a check since the last one failed.
+ok() { [ "$failures" -ne "$passed" ] || echo "  ok: $*"; passed=$failures; }
 
 echo "== apt install ./$(basename "$deb")"
 cd "$(dirname "$deb")"
 apt-get update -qq
-apt install -y -qq "./$(basename "$deb")" >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
+# As on a Debian installed as usual, which takes the recommended packages too (the bootstrap
+# of this one does not).
+apt install -y -qq -o APT::Install-Recommends=true "./$(basename "$deb")" >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
 ok "installed with $(grep -c '^Setting up' /tmp/apt.log) packages set up"
 
 files="/usr/bin/skerrow /usr/bin/skerrow-batch /usr/bin/skerrow-make-demo
 /usr/share/applications/skerrow.desktop /usr/share/icons/hicolor/scalable/apps/skerrow.svg
 /usr/share/mime/packages/skerrow.xml /usr/share/metainfo/invalid.skerrow.Skerrow.metainfo.xml
 /usr/share/man/man1/skerrow.1.gz /usr/share/man/man1/skerrow-batch.1.gz
+/usr/share/man/man1/skerrow-make-demo.1.gz
 /usr/share/doc/skerrow/copyright /usr/share/doc/skerrow/README.md"
 for file in $files; do [ -f "$file" ] || fail "$file is missing"; done
 ok "programs, desktop entry, icon, MIME type, metainfo, manual pages, documents"
@@ -49,6 +54,6 @@ echo "== apt purge skerrow"
 apt purge -y -qq skerrow >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
 for file in $files; do [ ! -e "$file" ] || fail "$file is left"; done
 ! grep -q skerrow /usr/share/mime/globs || fail "the MIME types are left"
-! grep -q skerrow /usr/share/applications/mimeinfo.cache || fail "mimeinfo.cache still names it"
+! grep -q -s skerrow /usr/share/applications/mimeinfo.cache || fail "mimeinfo.cache still names it"
 ok "nothing left"
-exit "$failed"
+[ "$failures" -eq 0 ] || exit 1
