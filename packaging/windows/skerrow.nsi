@@ -86,7 +86,7 @@ VIAddVersionKey "LegalCopyright" "The Skerrow developers"
   DeleteRegKey /ifempty HKCU "${CLASSES}\${ext}"
 !macroend
 
-Section "Skerrow (the window, skerrow-batch and the demo maker)" SecMain
+Section "Skerrow: the window, skerrow-batch, the demo" SecMain
   SectionIn RO
   SetOutPath "$INSTDIR"
   CreateDirectory "$INSTDIR\licences"
