@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Skerrow need, when missing.
 #   tools/deps.sh               the Linux build and its tests
-#   tools/deps.sh windows       the Windows cross-build and its zip
+#   tools/deps.sh windows       the Windows cross-build, its zip and its installer
+#   tools/deps.sh packages      the .deb and the checks of what the release files install
 #   tools/deps.sh windows-test  the Windows cross-build and running its tests under Wine
 #   tools/deps.sh coverage      the Linux build, its tests and the coverage report (gcovr)
 set -euo pipefail
 
 case "${1:-}" in
   windows | windows-test)
-    packages=(cmake ninja-build ccache g++-mingw-w64-x86-64-posix zip)
+    packages=(cmake ninja-build ccache g++-mingw-w64-x86-64-posix zip nsis)
     [ "$1" = windows-test ] && packages+=(googletest wine wine64 xvfb xauth openbox passwd)
+    ;;
+  packages)
+    packages=(lintian appstream desktop-file-utils mmdebstrap wine wine64 xvfb xauth passwd
+      unzip)
     ;;
   *)
     packages=(

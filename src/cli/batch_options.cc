@@ -1,11 +1,14 @@
 #include "cli/batch_options.h"
 
+#include "cli/console.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
 
 namespace skerrow {
 
-const char* const kBatchUsage =
+namespace {
+
+const char* const kUsageHead =
     "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
     "       skerrow-batch --check [--out DIR] [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
@@ -19,9 +22,9 @@ const char* const kBatchUsage =
     "  log  result logs: rebuild the packages into DIR, or insert the edited text\n"
     "  lst  project lists: replay every result log they name, list after list\n"
     "\n"
-    "Without --kind the kind comes from the files' extensions, which must agree.\n"
-    "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
-    "a second Ctrl-C, SIGTERM or SIGHUP ends the program at once, leaving no temporary file.\n"
+    "Without --kind the kind comes from the files' extensions, which must agree.\n";
+
+const char* const kUsageTail =
     "\n"
     "Every input is checked before anything is written: when any is wrong, nothing is written\n"
     "and every problem is listed with its file, line and block.\n"
@@ -48,8 +51,6 @@ const char* const kBatchUsage =
     "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error, 130 a run stopped\n"
     "by Ctrl-C before its last file.\n";
 
-namespace {
-
 // The number a --code-page value gives: decimal digits only, else 0, which no page is.
 int CodePageNamed(const std::string& value) {
   if (value.empty() || value.size() > 5 ||
@@ -61,8 +62,12 @@ int CodePageNamed(const std::string& value) {
 
 }  // namespace
 
+std::string BatchUsage() {
+  return std::string(kUsageHead) + kInterruptNote + kUsageTail;
+}
+
 std::string BatchUsageLines() {
-  const std::string usage = kBatchUsage;
+  const std::string usage = kUsageHead;
   return usage.substr(0, usage.find("\n\n") + 1);
 }
 

@@ -33,7 +33,7 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
 
 // The whole help text; its first lines, up to the first empty line, are the usage lines a
 // usage error shows.
-extern const char* const kBatchUsage;
+std::string BatchUsage();
 std::string BatchUsageLines();
 
 }  // namespace skerrow

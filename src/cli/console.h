@@ -9,6 +9,10 @@ namespace skerrow {
 // window, logging off, shutting down), ends the program at once.
 void InstallInterruptHandler();
 
+// What --help says about Ctrl-C and the other ways the system ends the program, in the
+// system's own words: one or more lines, each ending in a line break.
+extern const char* const kInterruptNote;
+
 // How many times Ctrl-C was pressed since InstallInterruptHandler().
 int ConsoleInterrupts();
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
   const TBatchOptions& options = *parsed.Options;
   if (options.Help) {
-    std::cout << kBatchUsage;
+    std::cout << BatchUsage();
     return 0;
   }
   if (options.Version) {

@@ -221,6 +221,10 @@ void TMainWindow::Run(void (TMainForm::*command)()) {
 void TMainWindow::DropFiles(const QStringList& paths) {
   std::vector<std::string> files;
   for (const QString& path : paths) files.push_back(PathToBytes(path));
+  AddFiles(files);
+}
+
+void TMainWindow::AddFiles(const std::vector<std::string>& files) {
   form_.Invoke([this, &files] { form_.AddDroppedFiles(files); });
   SyncFromModels();
 }

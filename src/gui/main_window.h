@@ -37,6 +37,8 @@ class TMainWindow : public QWidget {
   // are let run, and before any modal dialog or box is shown.
   void SyncFromModels();
   void FocusResults();
+  // Adds files as a drop onto the window does (the files given on the command line).
+  void AddFiles(const std::vector<std::string>& files);
 
   // Places the window at the centre of its screen.
   void CentreOnScreen();

@@ -416,6 +416,10 @@ void TWin32Window::DropFiles(HDROP drop) {
     files.push_back(NarrowText(path));
   }
   DragFinish(drop);
+  AddFiles(files);
+}
+
+void TWin32Window::AddFiles(const std::vector<std::string>& files) {
   form_.Invoke([this, &files] { form_.AddDroppedFiles(files); });
   SyncFromModels();
 }

@@ -55,6 +55,8 @@ class TWin32Window {
   HWND Handle() const { return window_; }
   HWND Control(int id) const { return GetDlgItem(window_, id); }
   bool Destroyed() const { return window_ == nullptr; }
+  // Adds files as a drop onto the window does (the files given on the command line).
+  void AddFiles(const std::vector<std::string>& files);
 
   // The window's keys before any control sees them: the shortcuts, Delete on the list, and
   // Tab between the controls. True when the message was handled.

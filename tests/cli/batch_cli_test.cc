@@ -82,6 +82,13 @@ TEST(BatchCli, HelpAndVersion) {
   const auto help = RunBatch({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_NE(help.Out.find("--out DIR"), std::string::npos);
+  // How the program is stopped, in the terms of the system it runs on.
+#ifdef _WIN32
+  EXPECT_NE(help.Out.find("Ctrl-Break"), std::string::npos) << help.Out;
+  EXPECT_EQ(help.Out.find("SIG"), std::string::npos) << help.Out;
+#else
+  EXPECT_NE(help.Out.find("SIGTERM or SIGHUP"), std::string::npos) << help.Out;
+#endif
   const auto version = RunBatch({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out.rfind("skerrow-batch ", 0), 0u);

@@ -690,6 +690,21 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Items(list), (QStringList{"/g/menus.trc"}));
   }
 
+  // Files named on the command line (a file manager's "Open with") go the way of a drop: added
+  // by their kind, a mixed set refused with the drop's message in the window.
+  void filesFromTheCommandLineAreAddedAsADropAddsThem() {
+    TWindowFixture f;
+    f.window.AddFiles({"/g/menu.dat", "/g/sounds.dat"});
+    QCOMPARE(Items(f.List()), (QStringList{"/g/menu.dat", "/g/sounds.dat"}));
+    QVERIFY(f.window.Form().CurrentKind == TInputKind::kPackage);
+    QVERIFY(f.ListCommandsEnabled());
+
+    f.window.AddFiles({"/g/menus.trc", "/g/notes.txt"});
+    QCOMPARE(f.toolkit.Boxes.size(), size_t{1});
+    QCOMPARE(f.toolkit.Boxes[0].Text, QString::fromLatin1(TMainForm::kMixedDropText) + ".");
+    QCOMPARE(Items(f.List()), (QStringList{"/g/menu.dat", "/g/sounds.dat"}));
+  }
+
   // A drop anywhere on the window adds the files as a drop on the list does; the results pane
   // never pastes them as text, but still takes a drag of text.
   void filesDroppedAnywhereOnTheWindowAreAdded() {

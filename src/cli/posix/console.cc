@@ -25,6 +25,10 @@ void OnEndingSignal(int signal) {
 
 }  // namespace
 
+const char* const kInterruptNote =
+    "Ctrl-C stops after the file in hand (the result log still lists what was finished);\n"
+    "a second Ctrl-C, SIGTERM or SIGHUP ends the program at once, leaving no temporary file.\n";
+
 void InstallInterruptHandler() {
   struct sigaction action = {};
   action.sa_handler = OnInterrupt;

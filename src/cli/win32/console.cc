@@ -33,6 +33,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 }  // namespace
 
+const char* const kInterruptNote =
+    "Ctrl-C or Ctrl-Break stops after the file in hand (the result log still lists what was\n"
+    "finished); a second one, or closing the console window, ends the program at once,\n"
+    "leaving no temporary file.\n";
+
 void InstallInterruptHandler() {
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
