@@ -69,7 +69,9 @@ bool TFolderChooser::Execute() {
   // remembers for the program.
   TComRef<IShellItem> start;
   if (OpenFolderItem(shown_, start)) dialog->SetFolder(start.Get());
-  if (!field_.empty() && field_ != shown_) dialog->SetFileName(field_.c_str());
+  // The Folder field holds the folder to take, so that Enter takes it at once (and so does
+  // Wine's dialog, which takes nothing from an empty field).
+  if (!field_.empty()) dialog->SetFileName(field_.c_str());
 
   if (FAILED(dialog->Show(owner_))) return false;
   TComRef<IShellItem> folder;

@@ -13,8 +13,8 @@ namespace skerrow {
 
 class TFolderChooser {
  public:
-  // Opens showing shown; a field that differs from it (a path the user typed before) is put
-  // back into the Folder field.
+  // Opens showing shown, with field (the folder to take, or a path the user typed before) in
+  // its Folder field.
   TFolderChooser(HWND owner, std::wstring title, std::wstring field, std::wstring shown)
       : owner_(owner),
         title_(std::move(title)),

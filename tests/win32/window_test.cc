@@ -558,14 +558,15 @@ TEST_F(WindowTest, ARunGivesTheKeyboardBackToTheListAndUndoKeepsItsReport) {
   EXPECT_EQ(toolkit_.Dialogs[0].Title, L"Select target...");
 }
 
-// The system's folder dialog, shown for real: it opens at the folder given, or at the nearest
-// folder above it that still exists, and Select Folder at once returns that folder.
+// The system's folder dialog, shown for real: it opens showing the folder given, or the nearest
+// folder above it that still exists, with the folder to take in its field, so that Enter at once
+// takes it.
 TEST_F(WindowTest, TheFolderChooserOpensAtTheFolderGiven) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   fs::create_directories(dir_ / "last");
   const struct {
     std::string Given;
-    std::string Opened;
+    std::string Shown;
   } cases[] = {{Path("last"), Path("last")}, {Path("gone\\deeper"), dir_.string()}};
   for (const auto& c : cases) {
     static bool pressed;
@@ -581,8 +582,10 @@ TEST_F(WindowTest, TheFolderChooserOpensAtTheFolderGiven) {
     KillTimer(nullptr, timer);
     EXPECT_TRUE(pressed) << c.Given;
     EXPECT_TRUE(confirmed) << c.Given;
-    EXPECT_EQ(_wcsicmp(chooser.Field().c_str(), W(c.Opened).c_str()), 0)
+    EXPECT_EQ(_wcsicmp(chooser.Field().c_str(), W(c.Given).c_str()), 0)
         << NarrowText(chooser.Field()) << " for " << c.Given;
+    EXPECT_EQ(_wcsicmp(chooser.Shown().c_str(), W(c.Shown).c_str()), 0)
+        << NarrowText(chooser.Shown()) << " for " << c.Given;
   }
   if (SUCCEEDED(com)) CoUninitialize();
 }
