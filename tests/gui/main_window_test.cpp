@@ -281,6 +281,22 @@ void CheckControlsWholeAndApart(QWidget& window) {
   }
 }
 
+// The share of an image's visible pixels in strong colour: what makes a picture look enabled
+// beside the pale greys of a disabled one.
+double StrongColourShare(const QImage& image) {
+  int visible = 0;
+  int strong = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() < 128) continue;
+      ++visible;
+      if (c.hsvSaturation() >= 128 && c.value() >= 64) ++strong;
+    }
+  }
+  return visible == 0 ? 0.0 : static_cast<double>(strong) / visible;
+}
+
 bool IsGrey(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -1059,7 +1075,7 @@ class TMainWindowTest : public QObject {
     QVERIFY(QFileInfo(made + " (2)").isDir());
   }
 
-  void toolImagesAreSharpAtEachScaleAndGreyWhenDisabled() {
+  void toolImagesAreSharpAtEachScaleAndGreyOnlyWhenDisabled() {
     for (int index = 0; index < kToolImageCount; ++index) {
       for (bool disabled : {false, true}) {
         QSvgRenderer svg(ToolImagePath(index, disabled));
@@ -1075,6 +1091,10 @@ class TMainWindowTest : public QObject {
         QCOMPARE(grey.size(), QSize(16, 16) * scale);
         QVERIFY(!IsGrey(normal.toImage()));
         QVERIFY(IsGrey(grey.toImage()));
+        // Enabled, every picture has a good part in strong colour, so none looks disabled.
+        const double share = StrongColourShare(normal.toImage());
+        QVERIFY2(share >= 0.3,
+                 qPrintable(ToolImagePath(index, false) + ": " + QString::number(share)));
       }
       const QImage one = icon.pixmap(QSize(16, 16), 1.0).toImage();
       const QImage two = icon.pixmap(QSize(16, 16), 2.0).toImage();
