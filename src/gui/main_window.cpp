@@ -44,7 +44,9 @@ class TListItemDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(qMax(kItemHeight, option.fontMetrics.height()));
-    size.setWidth(qMin(size.width(), list_->viewport()->width()));
+    // No width of its own: a row spans the list as wide as the list is now, also after its
+    // vertical scroll bar has come or gone.
+    size.setWidth(1);
     return size;
   }
 

@@ -814,13 +814,18 @@ class TMainWindowTest : public QObject {
                          QString(QStringLiteral("very-long-folder/")).repeated(20) +
                          QStringLiteral("menu.dat");
     f.Add({deep, "/g/b.dat"}, kSelectLogFilters[0]);
-    // The row is no wider than the list, which never scrolls sideways, so the path is shortened
-    // to the row rather than cut off at the list's edge.
+    // A row is as wide as the list, which never scrolls sideways, so the path is shortened to
+    // the row rather than cut off at the list's edge.
     QCOMPARE(f.List()->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(f.List()->visualItemRect(f.List()->item(0)).right() <=
-            f.List()->viewport()->rect().right());
+    QCOMPARE(f.List()->visualItemRect(f.List()->item(0)).width(), f.List()->viewport()->width());
     QCOMPARE(f.List()->item(0)->toolTip(), deep);
     QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("2 packages"));
+    // So also once the list is long enough for its vertical scroll bar, which narrows the rows.
+    f.Add(QStringList(30, deep), kSelectLogFilters[0]);
+    QTRY_VERIFY(f.List()->verticalScrollBar()->isVisible());
+    QCOMPARE(f.List()->horizontalScrollBar()->maximum(), 0);
+    QTRY_COMPARE(f.List()->visualItemRect(f.List()->item(31)).width(),
+                 f.List()->viewport()->width());
     f.Add({"/t/menus.trc"}, kSelectLogFilters[1]);
     QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("1 block description"));
   }
