@@ -5,7 +5,8 @@
 // Keys are written in the portable form "Ctrl+Shift+Delete" (Qt's key sequences read it as it
 // stands). A key runs its command only when the command is enabled, as a click would; a
 // list-only key acts only while the input list has the focus, so that Delete still deletes
-// text in the results pane.
+// text in the results pane. A menu text marks its access key with "&"; the window that has a
+// menu bar (Win32) lays it out by kMenus.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ namespace skerrow {
 struct TCommand {
   const char* Control;              // the control's name in TMainForm
   const char* ToolTip;              // empty: the control has a caption of its own
+  const char* MenuText;             // the command's menu item, "&" before its access key
   std::array<const char*, 2> Keys;  // nullptr where there is no (second) key
   bool ListOnly;                    // its keys act only while the input list has the focus
   int ImageIndex;                   // the tool button's image; -1: not on the tool bar
@@ -31,6 +33,7 @@ struct TCommand {
 inline constexpr std::array<TCommand, 9> kCommands = {{
     {"BAddLog",
      "Add files...",
+     "&Add files...",
      {"Ctrl+O", nullptr},
      false,
      0,
@@ -38,6 +41,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BAddLogClick},
     {"BSaveList",
      "Save list...",
+     "&Save list...",
      {"Ctrl+S", nullptr},
      false,
      1,
@@ -45,6 +49,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BSaveListClick},
     {"BRemLog",
      "Remove",
+     "&Remove",
      {"Delete", nullptr},
      true,
      2,
@@ -52,6 +57,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BRemLogClick},
     {"BClearAll",
      "Clear all",
+     "&Clear all",
      {"Ctrl+Shift+Delete", nullptr},
      false,
      5,
@@ -59,6 +65,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BClearAllClick},
     {"BCheck",
      "Check: find every problem, write nothing",
+     "&Check",
      {"F7", "Ctrl+Shift+R"},
      false,
      6,
@@ -66,6 +73,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BCheckClick},
     {"BProcess",
      "Process...",
+     "&Process...",
      {"Ctrl+R", "F5"},
      false,
      3,
@@ -73,6 +81,7 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BProcessClick},
     {"BExit",
      "Exit",
+     "E&xit",
      {"Ctrl+Q", nullptr},
      false,
      4,
@@ -80,18 +89,33 @@ inline constexpr std::array<TCommand, 9> kCommands = {{
      &TMainForm::BExitClick},
     {"SaveLog",
      "",
-     {nullptr, nullptr},
+     "Save &results...",
+     {"Ctrl+Shift+S", nullptr},
      false,
      -1,
      [](const TMainForm& f) { return f.SaveLog.Enabled; },
      &TMainForm::SaveLogClick},
     {"Stop",
      "",
+     "&Stop",
      {"Escape", nullptr},
      false,
      -1,
      [](const TMainForm& f) { return f.Stop.Enabled; },
      &TMainForm::StopClick},
+}};
+
+// A menu of the menu bar: its title ("&" before its access key) and its commands' controls
+// in order, "-" for a separator; nullptr after the last.
+struct TMenu {
+  const char* Title;
+  std::array<const char*, 6> Controls;
+};
+
+inline constexpr std::array<TMenu, 3> kMenus = {{
+    {"&File", {"BAddLog", "BSaveList", "SaveLog", "-", "BExit", nullptr}},
+    {"&List", {"BRemLog", "BClearAll", nullptr}},
+    {"&Run", {"BCheck", "BProcess", "Stop", nullptr}},
 }};
 
 // How many commands have a tool button.

@@ -49,6 +49,11 @@ void TMainForm::BProcessClick() {
 
 void TMainForm::RunPlan(const TRunPlan& plan) {
   Results.Text.clear();
+  // However the run ends, the keyboard goes back to the list.
+  struct TFocusListAfter {
+    TToolkit& Toolkit;
+    ~TFocusListAfter() { Toolkit.FocusList(); }
+  } focus_after{toolkit_};
   TRunResult result;
   try {
     TCommandsOff off({&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess, &BCheck});
@@ -129,7 +134,6 @@ void TMainForm::BarsChanged(const TProgressBar& file, const TProgressBar& total)
 }
 
 void TMainForm::FileStarted(const std::string&) {
-  toolkit_.FocusResults();
   SaveLog.Enabled = false;
   Stop.Enabled = true;
 }

@@ -46,7 +46,9 @@ class TToolkit {
   // which a window shows by itself; the tests record it.
   virtual void ReportLine(const std::string& line) { (void)line; }
 
-  virtual void FocusResults() = 0;
+  // Gives the input list the keyboard focus: a run ends with it there, so that the keys of the
+  // list (Delete: Remove) act on the list rather than on the report.
+  virtual void FocusList() = 0;
   virtual void CloseMainWindow() = 0;
 
   // The application's title, which the error display uses.

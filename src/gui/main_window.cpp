@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 
 #include "app/view_rules.h"
 #include "app/window_layout.h"
+#include "gui/elided_path.h"
 #include "gui/file_drops.h"
 #include "gui/icons.h"
 #include "gui/qt_toolkit.h"
@@ -32,15 +34,34 @@ void Place(QWidget* widget, const TRect& rect) {
   widget->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
 }
 
-// List rows of the designed item height.
-class TItemHeightDelegate : public QStyledItemDelegate {
+// List rows of the designed item height, no wider than the list, so that the list never
+// scrolls sideways: a path too long for its row shows its file name whole and loses the middle
+// of its folders.
+class TListItemDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TListItemDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(qMax(kItemHeight, option.fontMetrics.height()));
+    // No width of its own: a row spans the list as wide as the list is now, also after its
+    // vertical scroll bar has come or gone.
+    size.setWidth(1);
     return size;
   }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The style keeps a margin on either side of the text.
+    const QStyle* style = list_->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+    option->text = ElidedPath(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
+    option->textElideMode = Qt::ElideNone;
+  }
+
+ private:
+  QListWidget* list_;
 };
 
 }  // namespace
@@ -77,9 +98,11 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
   log_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   log_list_->setSortingEnabled(false);
   log_list_->setUniformItemSizes(true);
-  log_list_->setItemDelegate(new TItemHeightDelegate(log_list_));
-  // A long path shows its end, the file name; the item's tooltip holds it whole.
-  log_list_->setTextElideMode(Qt::ElideLeft);
+  log_list_->setItemDelegate(new TListItemDelegate(log_list_));
+  // A long path loses the middle of its folders, never its file name; the item's tooltip holds
+  // it whole.
+  log_list_->setTextElideMode(Qt::ElideMiddle);
+  log_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(log_list_, &QListWidget::itemSelectionChanged, this, &TMainWindow::ListSelectionChanged);
   connect(log_list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!syncing_) form_.LogList.ItemIndex = row;
@@ -92,6 +115,8 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
   results_->setAcceptRichText(false);
   results_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab moves on to the next control rather than typing into the report.
+  results_->setTabChangesFocus(true);
   connect(results_, &QTextEdit::textChanged, this, [this] {
     if (!syncing_) form_.Results.Text = ToBytes(results_->toPlainText());
   });
@@ -107,6 +132,7 @@ TMainWindow::TMainWindow(TQtToolkit& toolkit, THandlerSet& handlers, QWidget* pa
   connect(drops, &TFileDrops::FilesDropped, this, &TMainWindow::DropFiles);
 
   MakeShortcuts();
+  SetTabOrder();
 
   form_.FormCreate();
   SyncFromModels();
@@ -124,7 +150,8 @@ QToolButton* TMainWindow::MakeToolButton(const TCommand& command, int slot) {
   button->setObjectName(QString::fromLatin1(command.Control));
   Place(button, ToolButton(slot));
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  // In the Tab order, as a Linux desktop's tool bars are; a click leaves the focus where it is.
+  button->setFocusPolicy(Qt::TabFocus);
   button->setIconSize(QSize(16, 16));
   button->setIcon(ToolButtonIcon(command.ImageIndex));
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -196,6 +223,21 @@ void TMainWindow::MakeShortcuts() {
   }
 }
 
+// Tab goes through the tool buttons left to right, the list, the report, Save results and Stop,
+// and from there back to the first tool button; a disabled control is passed over.
+void TMainWindow::SetTabOrder() {
+  QWidget* previous = nullptr;
+  const auto next = [&previous](QWidget* widget) {
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  };
+  for (const auto& [button, command] : tool_buttons_) next(button);
+  next(log_list_);
+  next(results_);
+  next(save_log_);
+  next(stop_);
+}
+
 void TMainWindow::CentreOnScreen() {
   const QScreen* screen_now = screen();
   if (screen_now == nullptr) return;
@@ -229,8 +271,8 @@ void TMainWindow::AddFiles(const std::vector<std::string>& files) {
   SyncFromModels();
 }
 
-void TMainWindow::FocusResults() {
-  results_->setFocus();
+void TMainWindow::FocusList() {
+  log_list_->setFocus();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -289,6 +331,8 @@ void TMainWindow::SyncResults() {
     QTextCursor end(results_->document());
     end.movePosition(QTextCursor::End);
     end.insertText(FromBytes(change.Text));
+    // The report's lines are no edit of the user's: undo does not take them back.
+    results_->document()->clearUndoRedoStacks();
     results_->verticalScrollBar()->setValue(results_->verticalScrollBar()->maximum());
   } else {
     results_->setPlainText(FromBytes(change.Text));

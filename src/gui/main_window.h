@@ -36,7 +36,7 @@ class TMainWindow : public QWidget {
   // Makes every widget show its model. Runs after every command, whenever pending messages
   // are let run, and before any modal dialog or box is shown.
   void SyncFromModels();
-  void FocusResults();
+  void FocusList();
   // Adds files as a drop onto the window does (the files given on the command line).
   void AddFiles(const std::vector<std::string>& files);
 
@@ -51,6 +51,7 @@ class TMainWindow : public QWidget {
   QToolButton* MakeToolButton(const TCommand& command, int slot);
   void BuildStatusGroup();
   void MakeShortcuts();
+  void SetTabOrder();
   void Run(void (TMainForm::*command)());
   void DropFiles(const QStringList& paths);
   void SyncList();

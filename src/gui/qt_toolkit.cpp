@@ -159,8 +159,8 @@ void TQtToolkit::ProcessMessages() {
   QApplication::processEvents();
 }
 
-void TQtToolkit::FocusResults() {
-  if (window_ != nullptr) window_->FocusResults();
+void TQtToolkit::FocusList() {
+  if (window_ != nullptr) window_->FocusList();
 }
 
 void TQtToolkit::CloseMainWindow() {

@@ -1,111 +1,95 @@
 #include "win32/folder_chooser.h"
 
-#include <commctrl.h>
-#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "platform/error.h"
 
 namespace skerrow {
 
 namespace {
 
-// The browser's path field: its one edit control.
-HWND FindPathField(HWND dialog) {
-  HWND field = nullptr;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM found) -> BOOL {
-        wchar_t name[16] = {};
-        GetClassNameW(child, name, 16);
-        if (lstrcmpiW(name, L"Edit") != 0) return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&field));
-  return field;
+// Owns one reference to a COM object.
+template <typename T>
+class TComRef {
+ public:
+  TComRef() = default;
+  ~TComRef() {
+    if (object_ != nullptr) object_->Release();
+  }
+  TComRef(const TComRef&) = delete;
+  TComRef& operator=(const TComRef&) = delete;
+  T* operator->() const { return object_; }
+  T* Get() const { return object_; }
+  T** Put() { return &object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+std::wstring PathOf(IShellItem& item) {
+  wchar_t* name = nullptr;
+  if (FAILED(item.GetDisplayName(SIGDN_FILESYSPATH, &name))) return {};
+  std::wstring path = name;
+  CoTaskMemFree(name);
+  return path;
 }
 
-std::wstring PathOf(PCIDLIST_ABSOLUTE item) {
-  wchar_t path[MAX_PATH * 4] = {};
-  if (item == nullptr || !SHGetPathFromIDListEx(item, path, MAX_PATH * 4, GPFIDL_DEFAULT)) {
-    return {};
+// The shell item of folder, or of the nearest folder above it that exists (a last output
+// folder may have been removed since).
+bool OpenFolderItem(std::wstring folder, TComRef<IShellItem>& item) {
+  for (;;) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return SUCCEEDED(
+          SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(item.Put())));
+    }
+    const size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos || separator == 0) return false;
+    folder.resize(separator);
   }
-  return path;
 }
 
 }  // namespace
 
-void TFolderChooser::ShowPath(HWND dialog, const std::wstring& path) const {
-  if (HWND field = FindPathField(dialog)) SetWindowTextW(field, path.c_str());
-}
-
-int CALLBACK TFolderChooser::Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
-  auto* self = reinterpret_cast<TFolderChooser*>(data);
-  switch (message) {
-    case BFFM_INITIALIZED: {
-      SetWindowTextW(dialog, self->title_.c_str());
-      SetWindowSubclass(dialog, &TFolderChooser::DialogProc, 1, reinterpret_cast<DWORD_PTR>(self));
-      const std::wstring field = self->field_;
-      const DWORD attributes = GetFileAttributesW(self->shown_.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
-                     reinterpret_cast<LPARAM>(self->shown_.c_str()));
-      }
-      // The field holds what it was given, also a folder that does not exist (yet).
-      self->field_ = field;
-      self->ShowPath(dialog, field);
-      break;
-    }
-    case BFFM_SELCHANGED: {
-      const std::wstring path = PathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam));
-      if (path.empty()) break;
-      self->shown_ = path;
-      self->field_ = path;
-      self->ShowPath(dialog, path);
-      break;
-    }
-    case BFFM_VALIDATEFAILEDW:
-      // The field names no existing folder: that text is the answer, and the browser closes.
-      self->field_ = reinterpret_cast<const wchar_t*>(lParam);
-      self->confirmed_ = true;
-      return 0;
-    default:
-      break;
-  }
-  return 0;
-}
-
-// OK (or Enter) takes the path field's text as it stands, typed or not: browsers differ in
-// whether they validate it, and a relative name is resolved later against the folder shown.
-LRESULT CALLBACK TFolderChooser::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR data) {
-  auto* self = reinterpret_cast<TFolderChooser*>(data);
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-    if (HWND field = FindPathField(dialog)) {
-      std::wstring text(static_cast<size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-      text.resize(
-          static_cast<size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-      self->field_ = text;
-      self->confirmed_ = true;
-    }
-  } else if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(dialog, &TFolderChooser::DialogProc, 1);
-  }
-  return DefSubclassProc(dialog, message, wParam, lParam);
-}
-
 bool TFolderChooser::Execute() {
-  confirmed_ = false;
-  BROWSEINFOW info = {};
-  info.hwndOwner = owner_;
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
-  info.lpfn = &TFolderChooser::Callback;
-  info.lParam = reinterpret_cast<LPARAM>(this);
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
-  if (chosen == nullptr) return confirmed_;
-  if (!confirmed_) {  // no path field was found: the browser's choice is the answer
-    field_ = PathOf(chosen);
-    if (!field_.empty()) shown_ = field_;
+  TComRef<IFileOpenDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(dialog.Put())))) {
+    throw Error("Cannot open the folder chooser");
   }
-  CoTaskMemFree(chosen);
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  // A folder typed that does not exist yet is the user's to create: the run asks.
+  options |= FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR;
+  options &= ~static_cast<FILEOPENDIALOGOPTIONS>(FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST);
+  dialog->SetOptions(options);
+  dialog->SetTitle(title_.c_str());
+  // SetFolder, not SetDefaultFolder: the folder of the last run wins over the folder the system
+  // remembers for the program.
+  TComRef<IShellItem> start;
+  if (OpenFolderItem(shown_, start)) dialog->SetFolder(start.Get());
+  // The Folder field holds the folder to take, so that Enter takes it at once (and so does
+  // Wine's dialog, which takes nothing from an empty field).
+  if (!field_.empty()) dialog->SetFileName(field_.c_str());
+
+  if (FAILED(dialog->Show(owner_))) return false;
+  TComRef<IShellItem> folder;
+  if (SUCCEEDED(dialog->GetFolder(folder.Put())) && folder) shown_ = PathOf(*folder.Get());
+  TComRef<IShellItem> chosen;
+  std::wstring path;
+  if (SUCCEEDED(dialog->GetResult(chosen.Put())) && chosen) path = PathOf(*chosen.Get());
+  if (path.empty()) {
+    // No folder item for the answer (a name that does not exist): the typed text, which the run
+    // takes against the folder shown.
+    wchar_t* typed = nullptr;
+    if (SUCCEEDED(dialog->GetFileName(&typed)) && typed != nullptr) {
+      path = typed;
+      CoTaskMemFree(typed);
+    }
+  }
+  field_ = path;
+  if (shown_.empty()) shown_ = path;
   return true;
 }
 

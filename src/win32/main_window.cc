@@ -9,6 +9,7 @@
 #include "app/view_rules.h"
 #include "app/window_layout.h"
 #include "platform/error.h"
+#include "win32/menu_bar.h"
 #include "win32/resources.h"
 #include "win32/shortcuts.h"
 #include "win32/tool_bar.h"
@@ -120,10 +121,11 @@ TWin32Window::TWin32Window(TWin32Toolkit& toolkit, THandlerSet& handlers)
 
   toolkit_.Attach(this);
   // A fixed frame with a close box only.
-  window_ = CreateWindowExW(
-      WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName, Widen(TMainForm::kTitle).c_str(),
-      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-      TMainForm::kClientWidth, TMainForm::kClientHeight, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName,
+                            Widen(TMainForm::kTitle).c_str(),
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+                            TMainForm::kClientWidth, TMainForm::kClientHeight, nullptr,
+                            CreateMenuBar(kIdFirstCommand), instance, this);
   if (window_ == nullptr) {
     toolkit_.Attach(nullptr);
     throw Error("Cannot create the window");
@@ -184,6 +186,7 @@ void TWin32Window::CreateControls() {
   SendMessageW(results, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
   SendMessageW(results, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   SendMessageW(results, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  SetWindowSubclass(results, &TWin32Window::ResultsProc, 1, 0);
 
   make(0, L"BUTTON", L" Process ", BS_GROUPBOX, kIdGroupBox);
   make(0, L"STATIC", nullptr, SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdCurrentMessage);
@@ -256,7 +259,8 @@ void TWin32Window::ApplyDpi(UINT dpi) {
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(640));
 
   RECT frame = {0, 0, Scale(TMainForm::kClientWidth), Scale(TMainForm::kClientHeight)};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                     GetMenu(window_) != nullptr,
                      static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -312,6 +316,22 @@ LRESULT TWin32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DROPFILES:
       DropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_INITMENUPOPUP:
+      SyncMenu(GetMenu(window_), form_, kIdFirstCommand);
+      return 0;
+    case WM_ACTIVATE:
+      // As a dialog does: the control that had the keyboard keeps it when the window is left
+      // (for a box, another program) and comes back.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) last_focus_ = focus;
+      } else if (HIWORD(wParam) == 0) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       ApplyDpi(HIWORD(wParam));
@@ -349,6 +369,27 @@ LRESULT CALLBACK TWin32Window::ListProc(HWND list, UINT message, WPARAM wParam, 
     }
   }
   return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// The report takes Enter and the arrows but not Tab, which moves on to the next control, and it
+// is not selected as a whole when Tab arrives at it.
+LRESULT CALLBACK TWin32Window::ResultsProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR) {
+  if (message != WM_GETDLGCODE) return DefSubclassProc(pane, message, wParam, lParam);
+  LRESULT code = DefSubclassProc(pane, message, wParam, lParam) & ~DLGC_HASSETSEL;
+  const auto* key = reinterpret_cast<const MSG*>(lParam);
+  if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
+    code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+  }
+  return code;
+}
+
+void TWin32Window::RestoreFocus() {
+  HWND focus = last_focus_;
+  if (focus == nullptr || !IsChild(window_, focus) || !IsWindowEnabled(focus)) {
+    focus = Control(kIdLogList);
+  }
+  SetFocus(focus);
 }
 
 LRESULT TWin32Window::Notify(const NMHDR& header) {
@@ -466,8 +507,10 @@ void TWin32Window::DrawListItem(const DRAWITEMSTRUCT& item) const {
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
-void TWin32Window::FocusResults() {
-  if (window_ != nullptr) SetFocus(Control(kIdResults));
+void TWin32Window::FocusList() {
+  if (window_ == nullptr) return;
+  last_focus_ = Control(kIdLogList);
+  SetFocus(last_focus_);
 }
 
 void TWin32Window::Destroy() {
@@ -488,8 +531,8 @@ void TWin32Window::SyncFromModels() {
   for (const auto& [id, enabled] :
        {std::pair{kIdStop, form_.Stop.Enabled}, std::pair{kIdSaveLog, form_.SaveLog.Enabled}}) {
     HWND button = Control(id);
-    // A button that loses its enabled state gives the keyboard focus to the results pane.
-    if (!enabled && GetFocus() == button) SetFocus(Control(kIdResults));
+    // A button that loses its enabled state gives the keyboard focus to the list.
+    if (!enabled && GetFocus() == button) SetFocus(Control(kIdLogList));
     EnableWindow(button, enabled);
   }
   SyncBar(kIdProgress, form_.Progress);
@@ -540,6 +583,8 @@ void TWin32Window::SyncResults() {
   } else {
     SetWindowTextW(pane, ModelToPane(change.Text).c_str());
   }
+  // The report's lines are no edit of the user's: undo does not take them back.
+  SendMessageW(pane, EM_EMPTYUNDOBUFFER, 0, 0);
   shown_results_ = text;
 }
 

@@ -68,7 +68,7 @@ class TWin32Window {
   // Makes every control show its model. Runs after every command, whenever pending messages
   // are let run, and before any modal dialog or box is shown.
   void SyncFromModels();
-  void FocusResults();
+  void FocusList();
   void Destroy();
 
   // What the list holds, shown at the right end of the tool bar.
@@ -80,6 +80,10 @@ class TWin32Window {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK ResultsProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR data);
+  // Gives the keyboard back to the control that last had it, or to the list.
+  void RestoreFocus();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
@@ -106,6 +110,7 @@ class TWin32Window {
   HWND window_ = nullptr;
   TToolBar tool_bar_;
   HWND tooltip_ = nullptr;
+  HWND last_focus_ = nullptr;  // the control that had the keyboard when the window was left
   TShortcuts shortcuts_;
   HWND list_kind_ = nullptr;
   HFONT font_ = nullptr;

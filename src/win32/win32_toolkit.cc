@@ -136,8 +136,8 @@ void TWin32Toolkit::ProcessMessages() {
   if (window_ != nullptr) window_->PumpWaitingMessages();
 }
 
-void TWin32Toolkit::FocusResults() {
-  if (window_ != nullptr) window_->FocusResults();
+void TWin32Toolkit::FocusList() {
+  if (window_ != nullptr) window_->FocusList();
 }
 
 void TWin32Toolkit::CloseMainWindow() {

@@ -33,7 +33,7 @@ class TWin32Toolkit : public TToolkit {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
-  void FocusResults() override;
+  void FocusList() override;
   void CloseMainWindow() override;
   std::string ApplicationTitle() const override;
 

@@ -97,7 +97,29 @@ TEST_F(BatchRunTest, OverallBarShowsTheShareFinishedBeforeEachFile) {
   EXPECT_FALSE(form.Stop.Enabled);
   EXPECT_EQ(form.Extracted.Caption, "");
   EXPECT_EQ(form.CurrentMessage.Caption, "");
-  EXPECT_EQ(toolkit.FocusCalls, 4);
+}
+
+// The keyboard is left alone while a run goes on, and is back on the list when it ends, however
+// it ends, before the box that closes it; a cancelled chooser runs nothing and moves nothing.
+TEST_F(BatchRunTest, TheKeyboardGoesBackToTheListWhenARunEnds) {
+  Add({"a.dat", "b.dat", "c.dat"}, 1);
+  std::vector<int> during;
+  toolkit.OnProcessMessages = [&] { during.push_back(toolkit.FocusCalls); };
+  ASSERT_TRUE(Process(dir.path()));
+  EXPECT_EQ(during, (std::vector<int>(3, 0)));
+  EXPECT_EQ(toolkit.FocusCalls, 1);
+  ASSERT_EQ(toolkit.Messages.size(), 1u);
+  EXPECT_EQ(toolkit.Messages[0].FocusCallsBefore, 1);
+
+  handlers.FailOn["b.dat"] = "Stream read error";
+  EXPECT_FALSE(Process(dir.path()));
+  EXPECT_EQ(toolkit.FocusCalls, 2);
+  ASSERT_EQ(toolkit.Messages.size(), 2u);
+  EXPECT_EQ(toolkit.Messages[1].Text, "Stream read error.");
+  EXPECT_EQ(toolkit.Messages[1].FocusCallsBefore, 2);
+
+  ASSERT_TRUE(Process(std::nullopt));
+  EXPECT_EQ(toolkit.FocusCalls, 2);
 }
 
 TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {

@@ -34,7 +34,7 @@ class TRecordingToolkit : public TToolkit {
     Boxes.push_back({title, text, icon});
   }
   void ProcessMessages() override {}
-  void FocusResults() override {}
+  void FocusList() override {}
   void CloseMainWindow() override {}
   std::string ApplicationTitle() const override { return "skerrow"; }
 };

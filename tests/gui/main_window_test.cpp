@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -31,6 +32,7 @@
 #include <optional>
 
 #include "app/input_kind.h"
+#include "gui/elided_path.h"
 #include "gui/folder_chooser.h"
 #include "gui/icons.h"
 #include "gui/main_window.h"
@@ -277,6 +279,22 @@ void CheckControlsWholeAndApart(QWidget& window) {
                qPrintable(name + " is drawn over " + other->objectName()));
     }
   }
+}
+
+// The share of an image's visible pixels in strong colour: what makes a picture look enabled
+// beside the pale greys of a disabled one.
+double StrongColourShare(const QImage& image) {
+  int visible = 0;
+  int strong = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() < 128) continue;
+      ++visible;
+      if (c.hsvSaturation() >= 128 && c.value() >= 64) ++strong;
+    }
+  }
+  return visible == 0 ? 0.0 : static_cast<double>(strong) / visible;
 }
 
 bool IsGrey(const QImage& image) {
@@ -811,11 +829,141 @@ class TMainWindowTest : public QObject {
                          QString(QStringLiteral("very-long-folder/")).repeated(20) +
                          QStringLiteral("menu.dat");
     f.Add({deep, "/g/b.dat"}, kSelectLogFilters[0]);
-    QCOMPARE(f.List()->textElideMode(), Qt::ElideLeft);
+    // A row is as wide as the list, which never scrolls sideways, so the path is shortened to
+    // the row rather than cut off at the list's edge.
+    QCOMPARE(f.List()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(f.List()->visualItemRect(f.List()->item(0)).width(), f.List()->viewport()->width());
     QCOMPARE(f.List()->item(0)->toolTip(), deep);
     QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("2 packages"));
+    // So also once the list is long enough for its vertical scroll bar, which narrows the rows.
+    f.Add(QStringList(30, deep), kSelectLogFilters[0]);
+    QTRY_VERIFY(f.List()->verticalScrollBar()->isVisible());
+    QCOMPARE(f.List()->horizontalScrollBar()->maximum(), 0);
+    QTRY_COMPARE(f.List()->visualItemRect(f.List()->item(31)).width(),
+                 f.List()->viewport()->width());
     f.Add({"/t/menus.trc"}, kSelectLogFilters[1]);
     QCOMPARE(Child<QLabel>(f.window, "ListKind")->text(), QStringLiteral("1 block description"));
+  }
+
+  // A path too long for its room keeps its start and its whole file name; only a file name
+  // that does not fit alone loses its own middle.
+  void elidedPathsKeepTheirFileName() {
+    const QFontMetrics metrics(QApplication::font());
+    const QString ellipsis(QChar(0x2026));
+    const QString folders = QString(QStringLiteral("/very-long-folder")).repeated(12);
+    const QString longName = QString(QStringLiteral("chapter-two-")).repeated(8) + ".dat";
+    const struct {
+      QString Path;
+      int Width;
+      QString Start;  // what the shown text begins with
+      QString End;    // and ends with
+    } cases[] = {
+        {"/g/menu.dat", 1000, "/g/menu.dat", "/g/menu.dat"},
+        {folders + "/menu.dat", 300, "/very-long", "/menu.dat"},
+        {folders + "\\menu.dat", 300, "/very-long", "\\menu.dat"},
+        {folders + "/" + longName, 120, "/chap", ".dat"},
+        {longName, 120, "chap", ".dat"},
+    };
+    for (const auto& c : cases) {
+      const QString shown = ElidedPath(c.Path, metrics, c.Width);
+      QVERIFY2(metrics.horizontalAdvance(shown) <= c.Width, qPrintable(shown));
+      QVERIFY2(shown.startsWith(c.Start), qPrintable(shown));
+      QVERIFY2(shown.endsWith(c.End), qPrintable(shown));
+      QCOMPARE(shown.contains(ellipsis), shown != c.Path);
+    }
+  }
+
+  // The keyboard reaches every control: Tab walks the tool buttons, the list, the report, Save
+  // results and Stop in this order and round again, Shift+Tab walks back, and neither types
+  // into the report nor selects it. A tool button runs its command on Space; Save results has
+  // a key of its own.
+  void tabWalksEveryControlAndLeavesTheReportAlone() {
+    TWindowFixture f;
+    f.Add({"/g/a.dat", "/g/b.dat"}, kSelectLogFilters[0]);
+    // Everything enabled, as while a run has a report to save.
+    f.window.Form().SaveLog.Enabled = true;
+    f.window.Form().Stop.Enabled = true;
+    f.window.Form().Results.Text = "menu.dat: 3 entries\n";
+    f.window.SyncFromModels();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* results = Child<QTextEdit>(f.window, "Results");
+    const QString report = results->toPlainText();
+
+    const QStringList order = {"BAddLog", "BSaveList", "BRemLog", "BClearAll", "BCheck", "BProcess",
+                               "BExit",   "LogList",   "Results", "SaveLog",   "Stop",   "BAddLog"};
+    f.Button("BAddLog")->setFocus();
+    QStringList forward{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      forward << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(forward, order);
+    QStringList backward{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      backward.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(backward, order);
+    QCOMPARE(results->toPlainText(), report);
+    QVERIFY(!results->textCursor().hasSelection());
+
+    // A disabled control is passed over.
+    f.window.Form().Stop.Enabled = false;
+    f.window.SyncFromModels();
+    Child<QPushButton>(f.window, "SaveLog")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Button("BAddLog"));
+
+    int dialogs = 0;
+    QString title;
+    f.toolkit.FileAnswer = [&](QFileDialog& d, QStringList&, QString&) {
+      ++dialogs;
+      title = d.windowTitle();
+      return false;
+    };
+    QTest::keyClick(f.Button("BAddLog"), Qt::Key_Space);
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(title, QStringLiteral("Select file..."));
+    QTest::keyClick(f.List(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(title, QStringLiteral("Select target..."));
+  }
+
+  // A run ends with the keyboard on the list, where Delete removes again; undo in the report
+  // takes back what the user typed, never the run's lines.
+  void aRunGivesTheKeyboardBackToTheListAndUndoKeepsItsReport() {
+    TWindowFixture f;
+    f.Add({"/g/a.dat", "/g/b.dat"}, kSelectLogFilters[0]);
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* results = Child<QTextEdit>(f.window, "Results");
+    results->setFocus();
+    QTest::keyClicks(results, "note");
+    f.toolkit.FolderAnswers = {scratch_->path()};
+    QWidget* focusDuring = nullptr;
+    f.handlers.During = [&](const std::string&) { focusDuring = QApplication::focusWidget(); };
+    QTest::keyClick(results, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.handlers.Handled.size(), size_t{2});
+    QCOMPARE(focusDuring, static_cast<QWidget*>(results));  // the run leaves it where it was
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.List()));
+
+    const QString report = results->toPlainText();
+    QVERIFY2(report.startsWith("a.dat: nothing written\nb.dat: nothing written\nDone: "),
+             qPrintable(report));
+    QVERIFY(!results->document()->isUndoAvailable());
+    results->setFocus();
+    results->moveCursor(QTextCursor::End);
+    QTest::keyClicks(results, "x");
+    QCOMPARE(results->toPlainText(), report + "x");
+    QTest::keyClick(results, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(results, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(results->toPlainText(), report);
+
+    f.List()->setFocus();
+    f.List()->item(0)->setSelected(true);
+    QTest::keyClick(f.List(), Qt::Key_Delete);
+    QCOMPARE(Items(f.List()), (QStringList{"/g/b.dat"}));
   }
 
   // Boxes are wide enough for their titles; the error display is titled as the window is.
@@ -947,7 +1095,7 @@ class TMainWindowTest : public QObject {
     QVERIFY(QFileInfo(made + " (2)").isDir());
   }
 
-  void toolImagesAreSharpAtEachScaleAndGreyWhenDisabled() {
+  void toolImagesAreSharpAtEachScaleAndGreyOnlyWhenDisabled() {
     for (int index = 0; index < kToolImageCount; ++index) {
       for (bool disabled : {false, true}) {
         QSvgRenderer svg(ToolImagePath(index, disabled));
@@ -963,6 +1111,10 @@ class TMainWindowTest : public QObject {
         QCOMPARE(grey.size(), QSize(16, 16) * scale);
         QVERIFY(!IsGrey(normal.toImage()));
         QVERIFY(IsGrey(grey.toImage()));
+        // Enabled, every picture has a good part in strong colour, so none looks disabled.
+        const double share = StrongColourShare(normal.toImage());
+        QVERIFY2(share >= 0.3,
+                 qPrintable(ToolImagePath(index, false) + ": " + QString::number(share)));
       }
       const QImage one = icon.pixmap(QSize(16, 16), 1.0).toImage();
       const QImage two = icon.pixmap(QSize(16, 16), 2.0).toImage();

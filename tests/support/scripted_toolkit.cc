@@ -40,7 +40,7 @@ bool TScriptedToolkit::AskYesNo(const std::string&, const std::string& text) {
 
 void TScriptedToolkit::ShowMessage(const std::string& title, const std::string& text,
                                    TMessageIcon icon) {
-  Messages.push_back({title, text, icon});
+  Messages.push_back({title, text, icon, FocusCalls});
 }
 
 void TScriptedToolkit::ProcessMessages() {

@@ -16,6 +16,7 @@ struct TShownMessage {
   std::string Title;
   std::string Text;
   TMessageIcon Icon;
+  int FocusCallsBefore = 0;  // how often the list had been given the focus when it showed
 };
 
 class TScriptedToolkit : public TToolkit {
@@ -51,7 +52,7 @@ class TScriptedToolkit : public TToolkit {
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
   void ReportLine(const std::string& line) override { ReportLines.push_back(line); }
-  void FocusResults() override { ++FocusCalls; }
+  void FocusList() override { ++FocusCalls; }
   void CloseMainWindow() override { ++CloseCalls; }
   std::string ApplicationTitle() const override { return "skerrow"; }
 };

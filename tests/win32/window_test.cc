@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 #include <deque>
@@ -20,6 +21,7 @@
 #include "support/package_builder.h"
 #include "win32/folder_chooser.h"
 #include "win32/main_window.h"
+#include "win32/menu_bar.h"
 #include "win32/message_box.h"
 #include "win32/shortcuts.h"
 #include "win32/wide_text.h"
@@ -431,6 +433,161 @@ TEST_F(WindowTest, KeysRunTheirCommands) {
     PressKey(list, 'Q');
   }
   EXPECT_TRUE(Window().Destroyed());
+}
+
+// Every command is on the menu bar with its access key and its key, greyed as its control is,
+// and runs from there; the menu bar leaves the client area as designed.
+TEST_F(WindowTest, TheMenuBarOffersEveryCommand) {
+  HMENU bar = GetMenu(Window().Handle());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(kMenus.size()));
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    wchar_t title[64] = {};
+    GetMenuStringW(bar, static_cast<UINT>(i), title, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(title), W(kMenus[static_cast<size_t>(i)].Title));
+  }
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    const UINT id = static_cast<UINT>(TWin32Window::kIdFirstCommand + static_cast<int>(i));
+    wchar_t text[128] = {};
+    ASSERT_GT(GetMenuStringW(bar, id, text, 128, MF_BYCOMMAND), 0) << kCommands[i].Control;
+    EXPECT_EQ(std::wstring(text), MenuItemText(static_cast<int>(i)));
+  }
+  EXPECT_EQ(MenuItemText(CommandIndex("BProcess")), L"&Process...\tCtrl+R");
+  EXPECT_EQ(MenuItemText(CommandIndex("SaveLog")), L"Save &results...\tCtrl+Shift+S");
+
+  const auto greyed = [bar](int id) {
+    return (GetMenuState(bar, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  SendMessageW(Window().Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, 0)),
+               0);
+  EXPECT_FALSE(greyed(TWin32Window::kIdAddLog));
+  EXPECT_TRUE(greyed(TWin32Window::kIdProcess));
+  EXPECT_TRUE(greyed(TWin32Window::kIdSaveLog));
+  Drop(MakePackages({"a.dat"}));
+  SendMessageW(Window().Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, 2)),
+               0);
+  EXPECT_FALSE(greyed(TWin32Window::kIdProcess));
+
+  // A menu item sends its command as a WM_COMMAND without a control.
+  toolkit_.FileAnswers.push_back(std::nullopt);
+  SendMessageW(Window().Handle(), WM_COMMAND, MAKEWPARAM(TWin32Window::kIdAddLog, 0), 0);
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].Title, L"Select file...");
+}
+
+// Tab walks the list, the report, Save results and Stop and round again, Shift+Tab walks
+// back, passing over what is disabled; neither types into the report nor selects it.
+TEST_F(WindowTest, TabWalksTheControlsAndLeavesTheReportAlone) {
+  ShowWindow(Window().Handle(), SW_SHOW);
+  SetForegroundWindow(Window().Handle());
+  Drop(MakePackages({"a.dat"}));
+  Form().SaveLog.Enabled = true;
+  Form().Stop.Enabled = true;
+  Form().Results.Text = "menu.dat: 3 entries\n";
+  Window().SyncFromModels();
+  HWND list = Control(TWin32Window::kIdLogList);
+  HWND results = Control(TWin32Window::kIdResults);
+  const std::wstring report = Text(results);
+
+  const std::vector<HWND> order = {list, results, Control(TWin32Window::kIdSaveLog),
+                                   Control(TWin32Window::kIdStop), list};
+  SetFocus(list);
+  std::vector<HWND> forward = {GetFocus()};
+  for (size_t i = 1; i < order.size(); ++i) {
+    PressKey(GetFocus(), VK_TAB);
+    forward.push_back(GetFocus());
+  }
+  EXPECT_EQ(forward, order);
+  std::vector<HWND> backward = {GetFocus()};
+  {
+    THeldKeys shift({VK_SHIFT});
+    for (size_t i = 1; i < order.size(); ++i) {
+      PressKey(GetFocus(), VK_TAB);
+      backward.insert(backward.begin(), GetFocus());
+    }
+  }
+  EXPECT_EQ(backward, order);
+  EXPECT_EQ(Text(results), report);
+  CHARRANGE selection = {};
+  SendMessageW(results, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  EXPECT_EQ(selection.cpMin, selection.cpMax);
+
+  Form().Stop.Enabled = false;
+  Window().SyncFromModels();
+  SetFocus(Control(TWin32Window::kIdSaveLog));
+  PressKey(GetFocus(), VK_TAB);
+  EXPECT_EQ(GetFocus(), list);
+}
+
+// A run ends with the keyboard on the list, where Delete removes again; undo in the report
+// takes back what the user typed, never the run's lines. Save results has a key.
+TEST_F(WindowTest, ARunGivesTheKeyboardBackToTheListAndUndoKeepsItsReport) {
+  ShowWindow(Window().Handle(), SW_SHOW);
+  SetForegroundWindow(Window().Handle());
+  Drop(MakePackages({"a.dat", "b.dat"}));
+  HWND list = Control(TWin32Window::kIdLogList);
+  HWND results = Control(TWin32Window::kIdResults);
+  SetFocus(results);
+  toolkit_.FolderAnswers.push_back(W(Path("out")));
+  toolkit_.YesNoAnswers.push_back(IDYES);
+  {
+    THeldKeys control({VK_CONTROL});
+    PressKey(results, 'R');
+  }
+  ASSERT_FALSE(toolkit_.Boxes.empty());
+  EXPECT_EQ(toolkit_.Boxes.back().Text, L"Operation complete!");
+  EXPECT_EQ(GetFocus(), list);
+
+  const std::wstring report = Text(results);
+  EXPECT_NE(report.find(L"a.dat: 3 entries into"), std::wstring::npos);
+  EXPECT_EQ(SendMessageW(results, EM_CANUNDO, 0, 0), 0);
+  const LRESULT end = SendMessageW(results, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(results, EM_SETSEL, end, end);
+  SendMessageW(results, WM_CHAR, L'x', 1);
+  EXPECT_EQ(Text(results), report + L"x");
+  SendMessageW(results, EM_UNDO, 0, 0);
+  SendMessageW(results, EM_UNDO, 0, 0);
+  EXPECT_EQ(Text(results), report);
+
+  toolkit_.FileAnswers.push_back(std::nullopt);
+  {
+    THeldKeys control({VK_CONTROL, VK_SHIFT});
+    PressKey(list, 'S');
+  }
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].Title, L"Select target...");
+}
+
+// The system's folder dialog, shown for real: it opens showing the folder given, or the nearest
+// folder above it that still exists, with the folder to take in its field, so that Enter at once
+// takes it.
+TEST_F(WindowTest, TheFolderChooserOpensAtTheFolderGiven) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  fs::create_directories(dir_ / "last");
+  const struct {
+    std::string Given;
+    std::string Shown;
+  } cases[] = {{Path("last"), Path("last")}, {Path("gone\\deeper"), dir_.string()}};
+  for (const auto& c : cases) {
+    static bool pressed;
+    pressed = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+      HWND dialog = FindWindowW(nullptr, L"Select Directory");
+      if (dialog == nullptr || pressed) return;
+      pressed = true;
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    TFolderChooser chooser(nullptr, L"Select Directory", W(c.Given), W(c.Given));
+    const bool confirmed = chooser.Execute();
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(pressed) << c.Given;
+    EXPECT_TRUE(confirmed) << c.Given;
+    EXPECT_EQ(_wcsicmp(chooser.Field().c_str(), W(c.Given).c_str()), 0)
+        << NarrowText(chooser.Field()) << " for " << c.Given;
+    EXPECT_EQ(_wcsicmp(chooser.Shown().c_str(), W(c.Shown).c_str()), 0)
+        << NarrowText(chooser.Shown()) << " for " << c.Given;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 TEST(ShortcutsTest, KeysAreReadFromTheirPortableForm) {
