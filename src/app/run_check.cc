@@ -49,6 +49,12 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
 
 void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
   TProblems& problems = check.Problems;
+  if (log.empty()) {
+    // A blank line of a project list: the system's text with the empty path, and why.
+    problems.push_back(TProblem::Of(
+        "", 0, "", "Cannot open file : a blank line of the project list names no result log"));
+    return;
+  }
   TStringList script;
   try {
     script.LoadFromFile(files_, log);

@@ -21,6 +21,7 @@ using Items = std::vector<std::string>;
 
 constexpr int kPackageFilter = 1;
 constexpr int kTextFilter = 2;
+constexpr int kListFilter = 3;
 constexpr int kLogFilter = 4;
 
 class MessagesTest : public ::testing::Test {
@@ -132,6 +133,16 @@ TEST_F(MessagesTest, RebuildIntoItsSourcesFolderSaysWhy) {
   EXPECT_EQ(ProcessError(dir.path()), "result.log: menu.dat: Cannot create file " +
                                           JoinPath(dir.path(), "menu.dat") + ": " +
                                           kReplacesOwnSource);
+}
+
+// A blank line of a project list names no file: the message says so rather than showing a
+// "Cannot open file" with nothing after it.
+TEST_F(MessagesTest, BlankLineOfAProjectListSaysSo) {
+  const std::string list = dir.File("mods.lst");
+  dir.Write(list, "\r\n");
+  Add({list}, kListFilter);
+  EXPECT_EQ(ProcessError(dir.File("out")),
+            "Cannot open file : a blank line of the project list names no result log.");
 }
 
 // A description without Source names the description and what it lacks.
