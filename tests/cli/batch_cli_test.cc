@@ -118,6 +118,21 @@ TEST(BatchCli, MissingPackageInALogEndsWithCannotOpen) {
   EXPECT_FALSE(Exists(dir.File("new")));  // a run that writes nothing makes no folder
 }
 
+// An output folder that cannot be made (a file stands where a folder of its path should be) is
+// named, with the folder in the way and the system's reason, before anything is written.
+TEST(BatchCli, OutputFolderThatCannotBeMadeIsNamed) {
+  TempDir dir;
+  WriteFile(dir.File("menu.dat"), testing::BuildPackage({{"a.tga", "one"}}));
+  WriteFile(dir.File("blocker"), "a file");
+  const auto result = RunBatch({"--out", testing::Native("blocker/out"), "menu.dat"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::string named = "skerrow-batch: Failed: Unable to create directory " +
+                            dir.File("blocker/out") + ": " + dir.File("blocker") + ": ";
+  EXPECT_EQ(result.Err.substr(0, named.size()), named) << result.Err;
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(testing::NamesIn(dir.path()), (std::set<std::string>{"blocker", "menu.dat"}));
+}
+
 TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   TempDir dir;
   const std::string missing = dir.File("second.dat");
