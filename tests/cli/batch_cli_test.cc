@@ -324,11 +324,11 @@ TEST(BatchCli, PackageInUseByAnotherProgramSaysSo) {
   const auto held = SystemFileSystem().Open(package, TFileStream::Mode::kReadWrite);
   const auto result = RunBatch({"--out", "work", "menu.dat"}, dir.path());
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(
-      Lines(result.Err),
-      (std::vector<std::string>{
-          "skerrow-batch: menu.dat: Cannot open file " + package + ": in use by another program.",
-          "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
+  EXPECT_EQ(Lines(result.Err),
+            (std::vector<std::string>{
+                "skerrow-batch: menu.dat: Cannot open file " + package +
+                    ": it is in use by another program.",
+                "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
   EXPECT_FALSE(Exists(dir.File("work")));
 #endif
 }
