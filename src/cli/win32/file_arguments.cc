@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/error.h"
 #include "platform/win32/wide_text.h"
