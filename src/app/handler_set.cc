@@ -30,7 +30,7 @@ void THandlerSet::CheckPackage(TFileSystem& files, const std::string& path, TPro
   try {
     CheckPackageForExtraction(files, path);
   } catch (const Error& error) {
-    problems.push_back(TProblem::Of("", 0, "", error.what()));
+    problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
   }
 }
 

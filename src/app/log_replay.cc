@@ -2,6 +2,7 @@
 // source to the handler of that format, resuming at the line the handler returns.
 #include "app/log_walk.h"
 #include "app/run_engine.h"
+#include "platform/error_reasons.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -44,7 +45,7 @@ void TRunEngine::ReplayLog(const std::string& path) {
 int TRunEngine::RebuildSource(const TStringList& script, const std::string& source, int firstLine) {
   // Without its package a rebuild has nothing to read: say so instead of skipping it.
   std::unique_ptr<TFileStream> package = files_.OpenIfExists(source);
-  if (!package) ThrowCannotOpen(source);
+  if (!package) ThrowCannotOpen(source, reasons::kNoSuchFile);
   return handlers_.RebuildPackage(Context(), *package, script, firstLine,
                                   JoinPath(output_dir_, FileNamePart(source)));
 }

@@ -196,8 +196,7 @@ void TMainForm::SaveLogClick() {
 }
 
 void TMainForm::ShowException(const std::exception& error) {
-  toolkit_.ShowMessage(toolkit_.ApplicationTitle(), ErrorDisplayText(error.what()),
-                       TMessageIcon::kError);
+  toolkit_.ShowMessage(toolkit_.ApplicationTitle(), ErrorDisplayText(error), TMessageIcon::kError);
 }
 
 bool TMainForm::Invoke(void (TMainForm::*command)()) {

@@ -98,6 +98,11 @@ class TMainForm : private TRunObserver {
   static constexpr const char* kCheckTitle = "Check";
   static constexpr const char* kCompleteText = TRunEngine::kCompleteText;
   static constexpr const char* kStoppedText = TRunEngine::kStoppedText;
+  // The chooser's question before it makes a folder, naming the folder the typed path
+  // resolved to (with its parents, it is what the run will make).
+  static std::string CreateFolderQuestion(const std::string& folder) {
+    return "The specified directory does not exist. Create it?\n\n" + folder;
+  }
 
  private:
   // TRunObserver: the run shown in the controls.

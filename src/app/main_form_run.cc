@@ -113,7 +113,7 @@ bool TMainForm::SelectOutputFolder(TRunPlan& plan) {
     request.OutputDir = ResolveTypedFolder(files_, choice.Field, choice.Shown, files_.HomeFolder());
     TRunPlan planned = engine_.Plan(request);
     if (planned.MakesOutputDir &&
-        !toolkit_.AskYesNo("Confirm", "The specified directory does not exist. Create it?")) {
+        !toolkit_.AskYesNo("Confirm", CreateFolderQuestion(planned.Request.OutputDir))) {
       continue;
     }
     plan = std::move(planned);

@@ -1,6 +1,8 @@
 // The check of a run: every input read as its handler would read it, nothing written.
 #include "app/log_walk.h"
 #include "app/run_engine.h"
+#include "formats/format_handlers.h"
+#include "platform/error_reasons.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -47,11 +49,17 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
 
 void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
   TProblems& problems = check.Problems;
+  if (log.empty()) {
+    // A blank line of a project list: the system's text with the empty path, and why.
+    problems.push_back(TProblem::Of(
+        "", 0, "", "Cannot open file : a blank line of the project list names no result log"));
+    return;
+  }
   TStringList script;
   try {
     script.LoadFromFile(files_, log);
   } catch (const Error& error) {
-    problems.push_back(TProblem::Of("", 0, "", error.what()));
+    problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
     return;
   }
   TLogWalk walk;
@@ -65,7 +73,7 @@ void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
     try {
       if (format == TReplayFormat::kPackage) {
         const std::unique_ptr<TFileStream> package = files_.OpenIfExists(source);
-        if (!package) ThrowCannotOpen(source);
+        if (!package) ThrowCannotOpen(source, reasons::kNoSuchFile);
         const int64_t entries = handlers_.CheckRebuild(*package);
         resume = static_cast<int>(std::min<int64_t>(next + entries, INT32_MAX));
         if (next + entries > script.Count()) {
@@ -78,12 +86,10 @@ void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
         }
         const std::string output = JoinPath(output_dir_, FileNamePart(source));
         if (files_.IsFolder(output) || files_.SameFile(output, source)) {
-          problems.push_back(
-              TProblem::Of("", 0, "",
-                           "Cannot create file " + output +
-                               (files_.IsFolder(output)
-                                    ? ": a folder stands there"
-                                    : ": the rebuilt package would replace its own source")));
+          problems.push_back(TProblem::Of(
+              "", 0, "",
+              "Cannot create file " + output + ": " +
+                  (files_.IsFolder(output) ? kFolderStandsThere : kReplacesOwnSource)));
         }
       } else {
         std::vector<TBlockRoom> room;
@@ -91,7 +97,7 @@ void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
         if (!room.empty()) check.Room.push_back({log, source, std::move(room)});
       }
     } catch (const Error& error) {
-      problems.push_back(TProblem::Of("", 0, "", error.what()));
+      problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
     }
     for (size_t i = before; i < problems.size(); ++i) problems[i].Source = source;
     return resume;

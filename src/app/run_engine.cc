@@ -69,9 +69,6 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   result_lines_.Clear();
   written_entries_.clear();
   report_.Start(files_, output_dir_);
-  // The folder is made with its parents; should that fail, the first file a handler writes
-  // there says so.
-  if (plan.MakesOutputDir) (void)ForceDirectories(files_, output_dir_);
   // Relative entry paths of a result log are taken against the output folder. A folder that
   // cannot be entered shows when a handler writes into it.
   (void)files_.SetWorkingFolder(output_dir_);
@@ -85,6 +82,18 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   for (const TProblem& problem : check.Problems) Report(problem.Text());
   for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
   if (check.Errors() > 0) Refuse(check, plan, started);
+  // Only a run that goes on to write makes its folder, with its parents; one that cannot be
+  // made ends the run here, named, before any file is written.
+  if (plan.MakesOutputDir) {
+    const TFileResult made = ForceDirectories(files_, output_dir_);
+    if (!made) {
+      Fail(std::string(),
+           FullMessage(Error::NamingPath("Unable to create directory " + output_dir_, output_dir_,
+                                         made.Reason())),
+           0, plan, started);
+    }
+    (void)files_.SetWorkingFolder(output_dir_);
+  }
 
   TRunResult result;
   result.FilesDone = RunFiles(plan, started);
@@ -99,7 +108,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
     try {
       result_lines_.SaveToFile(files_, plan.ResultLog);
     } catch (const std::exception& error) {
-      Fail(std::string(), error.what(), result.FilesDone, plan, started);
+      Fail(std::string(), FullMessage(error), result.FilesDone, plan, started);
     }
     result.ResultLog = plan.ResultLog;
   }
@@ -126,8 +135,8 @@ int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
       observer_->FileStarted(item);
       RunFile(kind, item);
     } catch (const std::exception& error) {
-      Report(report_.FileLine(item, done_, TRunReport::End::kFailed, error.what()));
-      Fail(item, error.what(), done, plan, started);
+      Report(report_.FileLine(item, done_, TRunReport::End::kFailed, FullMessage(error)));
+      Fail(item, FullMessage(error), done, plan, started);
     }
     observer_->FileFinished(item);
     ++done;

@@ -58,10 +58,11 @@ struct TRunCheck {
   int Errors() const { return ErrorCount(Problems); }
 };
 
-// An error that ended a run, after the run's report said so. what() is the error's own
-// message; File is the input file that failed (empty when the run failed outside a file:
-// its check found problems, or its result log could not be written). A run refused by its
-// check carries the problems, and what() is the first of them (with how many more there are).
+// An error that ended a run, after the run's report said so. what() is the error's whole
+// message, with its file and the system's reason (FullMessage); File is the input file that
+// failed (empty when the run failed outside a file: its check found problems, its output folder
+// could not be made, or its result log could not be written). A run refused by its check
+// carries the problems, and what() is the first of them (with how many more there are).
 class TRunError : public Error {
  public:
   TRunError(const std::string& message, std::string file, TProblems problems = {})

@@ -71,7 +71,8 @@ std::string BatchUsageLines() {
   return usage.substr(0, usage.find("\n\n") + 1);
 }
 
-TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
+TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
+                                 const TFileExpansion& expand) {
   TBatchOptions options;
   bool out_given = false;
   bool kind_given = false;
@@ -136,6 +137,7 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.Help || options.Version) return {options, ""};
+  if (expand) options.Files = expand(options.Files);
   if (code_page_given && options.MakeTable.empty()) {
     return {std::nullopt, "--code-page goes with --make-table only"};
   }

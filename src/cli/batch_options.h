@@ -3,6 +3,7 @@
 //                                     --make-table CODETABLE [--code-page N]
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +26,15 @@ struct TBatchOptions {
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.
+// The file arguments go through expand, when given, before their kind is told (as the system's
+// command-line programs expand patterns on Windows); what it raises is raised.
 struct TParsedOptions {
   std::optional<TBatchOptions> Options;
   std::string UsageError;
 };
-TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
+using TFileExpansion = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
+                                 const TFileExpansion& expand = {});
 
 // The whole help text; its first lines, up to the first empty line, are the usage lines a
 // usage error shows.

@@ -49,7 +49,7 @@ int CheckFiles(const TBatchOptions& options, THandlerSet& handlers) {
 }  // namespace
 
 void PrintBatchError(const std::exception& error) {
-  PrintErrorText(error.what());
+  PrintErrorText(FullMessage(error));
 }
 
 int RunBatchFiles(const TBatchOptions& options, THandlerSet& handlers) {

@@ -2,6 +2,8 @@
 // stderr is a terminal that can carry a status line, and how the output keeps its bytes.
 #pragma once
 
+#include <string>
+
 namespace skerrow {
 
 // Makes the first Ctrl-C (or, on Windows, Ctrl-Break) a request to stop that ConsoleInterrupts()
@@ -19,7 +21,12 @@ int ConsoleInterrupts();
 // stdout and stderr write their bytes as they are (no line ends changed), in UTF-8.
 void PrepareConsoleOutput();
 
-// stderr is a terminal that takes the status line's "\r" and erase sequence.
+// stderr is a terminal or console that can carry a status line.
 bool StatusLineShown();
+
+// Draws text on stderr as the status line in place of previous, the one drawn before; an empty
+// text takes the line away. A terminal erases with its own sequence; the Windows console,
+// which may show such a sequence as it stands, is written over with blanks.
+void DrawStatusLine(const std::string& text, const std::string& previous);
 
 }  // namespace skerrow

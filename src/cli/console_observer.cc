@@ -1,6 +1,5 @@
 #include "cli/console_observer.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "cli/console.h"
@@ -26,22 +25,23 @@ void TConsoleObserver::ProcessMessages() {
   if (ConsoleInterrupts() > 0 && !stop_pressed_) {
     stop_pressed_ = true;
     engine_.RequestStop();
-    if (show_status_) std::cerr << "\nStopping after the file in hand...\n";
+    if (show_status_) {
+      std::cerr << "\nStopping after the file in hand...\n";
+      last_shown_.clear();  // the status line starts afresh below
+    }
   }
   if (!show_status_) return;
   const std::string note = stop_pressed_ ? " (stopping after this file)" : "";
   const std::string shown = status_ + note + "  " + std::to_string(file_percent_) + "%  (run " +
                             std::to_string(total_percent_) + "%)";
   if (shown == last_shown_) return;
+  DrawStatusLine(shown, last_shown_);
   last_shown_ = shown;
-  std::fprintf(stderr, "\r\033[K%s", shown.c_str());
-  std::fflush(stderr);
 }
 
 void TConsoleObserver::ClearStatus() {
   if (show_status_ && !last_shown_.empty()) {
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
+    DrawStatusLine(std::string(), last_shown_);
     last_shown_.clear();
   }
 }

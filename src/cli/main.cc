@@ -5,6 +5,7 @@
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
 #include "cli/console.h"
+#include "cli/file_arguments.h"
 #include "cli/make_table.h"
 #include "cli/package_listing.h"
 
@@ -32,7 +33,14 @@ int ListPackages(const std::vector<std::string>& packages) {
 
 int main(int argc, char** argv) {
   PrepareConsoleOutput();
-  const TParsedOptions parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  TParsedOptions parsed;
+  try {
+    parsed =
+        ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), ExpandFileArguments);
+  } catch (const std::exception& error) {
+    PrintBatchError(error);  // a pattern that matches no file
+    return 1;
+  }
   if (!parsed.Options) {
     std::cerr << "skerrow-batch: " << parsed.UsageError << "\n"
               << BatchUsageLines() << "Try 'skerrow-batch --help' for more.\n";

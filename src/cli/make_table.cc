@@ -14,7 +14,7 @@ int WriteTableFileOf(const std::string& path, int codePage, std::ostream& out, s
     for (const std::string& line : table.LeftOut) err << "skerrow-batch: " << line << "\n";
     return out ? 0 : 1;
   } catch (const Error& e) {
-    err << "skerrow-batch: " << e.what() << std::endl;
+    err << "skerrow-batch: " << FullMessage(e) << std::endl;
     return 1;
   }
 }

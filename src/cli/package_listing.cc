@@ -19,7 +19,7 @@ void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out,
   out << "Index\tEntry file\tStored name\tSize\tOffset\tReserved\n";
   for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
     directory.ReadEntry();
-    if (!directory.DataInFile()) ThrowReadError();
+    directory.ThrowUnlessDataInFile();
     const TEntryRecord& record = directory.Record();
     char reserved[16];
     std::snprintf(reserved, sizeof reserved, "0x%08X", record.Reserved);

@@ -1,5 +1,7 @@
 #include "formats/entry_file_name.h"
 
+#include <string_view>
+
 #include "platform/number_text.h"
 #include "platform/paths.h"
 
@@ -8,7 +10,48 @@ namespace skerrow {
 std::string EntryExtension(const std::string& storedName) {
   std::string ext = ExtractExt(storedName);
   if (ext.find_first_of("\r\n") != std::string::npos) ext.clear();
+#ifdef _WIN32
+  ext = WindowsSafeExtension(ext);
+#endif
   return ext;
+}
+
+namespace {
+
+bool IsWindowsDeviceName(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (name == device) return true;
+  }
+  if (!name.starts_with("COM") && !name.starts_with("LPT")) return false;
+  const std::string number = name.substr(3);
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+         number == "\xC2\xB2" || number == "\xC2\xB3";  // ¹ ² ³
+}
+
+bool IsRefusedInWindowsNames(char c) {
+  return (c >= 1 && c <= 31) || std::string_view("<>\"|?*").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string WindowsSafeExtension(const std::string& ext) {
+  if (ext.empty()) return ext;
+  std::string safe = ext;
+  bool changed = false;
+  for (char& c : safe) {
+    if (IsRefusedInWindowsNames(c)) {
+      c = '_';
+      changed = true;
+    }
+  }
+  if (changed || safe.back() == ' ' || safe.back() == '.' || IsWindowsDeviceName(safe.substr(1))) {
+    safe += '_';
+  }
+  return safe;
 }
 
 std::string EntryTypeFolder(const std::string& outputDir, const std::string& ext) {

@@ -42,6 +42,16 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
                     TWrittenEntries& written, TStringList& resultLines);
 int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
                        int32_t firstLine, const std::string& outputPath);
+
+// Why a rebuild refuses its output path before it writes ("Cannot create file %s: ..."): the
+// new package would replace the source it is read from, as a replay into the folder of the
+// source packages would have it; or a folder stands at that path.
+inline constexpr char kReplacesOwnSource[] =
+    "the rebuilt package would replace its own source (the output folder is the folder of the "
+    "source packages)";
+inline constexpr char kFolderStandsThere[] = "a folder stands there";
+// Why an extraction refuses an entry path: it names the package being extracted.
+inline constexpr char kIsThePackageItself[] = "it is the package being extracted";
 void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
                     TSectionReader& sections);
 void InsertExeText(const THandlerContext& run, const std::string& descriptionPath,

@@ -5,6 +5,7 @@
 #include "formats/package_directory.h"
 #include "formats/text_insertion.h"
 #include "platform/error.h"
+#include "platform/number_text.h"
 
 namespace skerrow {
 
@@ -13,7 +14,7 @@ uint32_t CheckPackageForExtraction(TFileSystem& files, const std::string& path) 
   TPackageDirectory directory(*package, TPackageDirectory::Names::kRead);
   for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
     directory.ReadEntry();
-    if (!directory.DataInFile()) ThrowReadError();
+    directory.ThrowUnlessDataInFile();
   }
   return directory.EntryCount();
 }
@@ -30,7 +31,13 @@ TPackageHead CheckedPackageHead(TFileStream& source) {
   if (head < directory.Position()) {
     throw Error("Malformed package " + source.Path() + ": entry 0 data start inside the directory");
   }
-  if (head > directory.FileSize()) ThrowReadError();
+  if (head > directory.FileSize()) {
+    ThrowReadError(source.Path(), "the data of entry 0 start at offset " +
+                                      GroupedDigits(static_cast<uint64_t>(head)) +
+                                      ", past the end of the file, which holds " +
+                                      GroupedDigits(static_cast<uint64_t>(directory.FileSize())) +
+                                      " bytes");
+  }
   return {directory.EntryCount(), head};
 }
 
@@ -50,10 +57,10 @@ void CheckExtraction(TFileSystem& files, const std::string& descriptionPath, TPr
         if (block.IsGlyph()) CheckGlyphBlockInside(block, exe_size);
       });
     } catch (const Error& error) {
-      noted(descriptionPath, error.what());
+      noted(descriptionPath, FullMessage(error));
     }
   } catch (const Error& error) {
-    noted("", error.what());
+    noted("", FullMessage(error));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "formats/scramble.h"
 #include "platform/error.h"
 #include "platform/little_endian.h"
+#include "platform/number_text.h"
 
 namespace skerrow {
 
@@ -28,6 +29,16 @@ TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
       names_(names),
       file_size_(package.Size()),
       buffer_(new char[kReadBufferSize]) {
+  // A file too short for its count, or whose count the file cannot hold, is no package: most
+  // likely some other file under a package's name.
+  const auto notAPackage = [&](const std::string& why) {
+    ThrowReadError(package_.Path(), "not a package: " + why);
+  };
+  if (file_size_ == 0) notAPackage("the file is empty");
+  if (file_size_ < kEntryCountSize) {
+    notAPackage("the file holds " + std::to_string(file_size_) +
+                (file_size_ == 1 ? " byte" : " bytes") + ", too few for its entry count");
+  }
   char count[kEntryCountSize];
   Read(count, sizeof count);
   entry_count_ = GetU32(count);
@@ -35,7 +46,9 @@ TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
   // before a single entry is handled.
   if (static_cast<uint64_t>(entry_count_) * kMinEntrySize >
       static_cast<uint64_t>(file_size_ - position_)) {
-    ThrowReadError();
+    notAPackage("its directory lists " + GroupedDigits(entry_count_) +
+                (entry_count_ == 1 ? " entry" : " entries") + ", the file holds " +
+                GroupedDigits(static_cast<uint64_t>(file_size_)) + " bytes");
   }
 }
 
@@ -49,7 +62,8 @@ void TPackageDirectory::ReadEntry() {
   // buffer grows.
   if (static_cast<uint64_t>(name_length_) + kEntryRecordSize >
       static_cast<uint64_t>(file_size_ - position_)) {
-    ThrowReadError();
+    ThrowPastTheEnd("the name of entry " + std::to_string(index_) + " (" +
+                    GroupedDigits(name_length_) + " bytes) and its record run");
   }
   if (names_ == Names::kRead) {
     name_.resize(name_length_);
@@ -68,6 +82,18 @@ void TPackageDirectory::ReadEntry() {
 bool TPackageDirectory::DataInFile() const {
   return static_cast<uint64_t>(record_.DataOffset) + record_.DataSize <=
          static_cast<uint64_t>(file_size_);
+}
+
+void TPackageDirectory::ThrowUnlessDataInFile() const {
+  if (DataInFile()) return;
+  ThrowPastTheEnd("the data of entry " + std::to_string(index_) + " (" +
+                  GroupedDigits(record_.DataSize) + " bytes at offset " +
+                  GroupedDigits(record_.DataOffset) + ") run");
+}
+
+void TPackageDirectory::ThrowPastTheEnd(const std::string& what) const {
+  ThrowReadError(package_.Path(), what + " past the end of the file, which holds " +
+                                      GroupedDigits(static_cast<uint64_t>(file_size_)) + " bytes");
 }
 
 void TPackageDirectory::Read(void* out, size_t count) {

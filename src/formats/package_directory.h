@@ -52,7 +52,8 @@ TEntryRecord DecodeEntryRecord(const char in[kEntryRecordSize]);
 //
 // Every length is checked against the file's size before anything is allocated for it: a
 // directory, a name or a record that would run past the end of the file is a
-// "Stream read error".
+// "Stream read error", whose reason gives the figures: a file that is not a package at all (an
+// empty file, a text file named .dat) says so.
 class TPackageDirectory {
  public:
   enum class Names { kRead, kSkip };
@@ -74,8 +75,10 @@ class TPackageDirectory {
   const std::string& Name() const { return name_; }  // empty when names are skipped
   int64_t RecordPosition() const { return record_position_; }
   const TEntryRecord& Record() const { return record_; }
-  // Whether the entry's data lie wholly inside the file.
+  // Whether the entry's data lie wholly inside the file; ThrowUnlessDataInFile raises the
+  // "Stream read error" that says where they would lie.
   bool DataInFile() const;
+  void ThrowUnlessDataInFile() const;
 
   // Where the next entry begins; after the last entry, the end of the directory.
   int64_t Position() const { return position_; }
@@ -86,6 +89,7 @@ class TPackageDirectory {
  private:
   void Read(void* out, size_t count);
   void Skip(uint64_t count);
+  [[noreturn]] void ThrowPastTheEnd(const std::string& what) const;
 
   TFileStream& package_;
   const Names names_;

@@ -53,13 +53,13 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
     const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
 
     const TEntryRecord& record = directory.Record();
-    if (!directory.DataInFile()) ThrowReadError();
+    directory.ThrowUnlessDataInFile();
     {
       // Opened without cutting it first: should the entry path name the package itself, it is
       // refused untouched rather than truncated while it is being read.
       const std::unique_ptr<TFileStream> entry =
           files.Open(entryPath, TFileStream::Mode::kCreateKeep);
-      if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath);
+      if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
       if (entry->SizeAtOpen() != 0) entry->Truncate(0);
       written.insert(files.PathKey(entryPath));
       package.Seek(record.DataOffset);

@@ -86,9 +86,8 @@ int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TS
   THandlerHost& host = run.Host;
   TFileSystem& files = run.Files;
   // A folder at outputPath could never be replaced; say so before the package is written.
-  if (files.IsFolder(outputPath) || IsFileOf(files, outputPath, source)) {
-    ThrowCannotCreate(outputPath);
-  }
+  if (files.IsFolder(outputPath)) ThrowCannotCreate(outputPath, kFolderStandsThere);
+  if (IsFileOf(files, outputPath, source)) ThrowCannotCreate(outputPath, kReplacesOwnSource);
 
   const int64_t headLength = CheckedPackageHead(source).Length;
   TPendingFile pending(files, outputPath);
@@ -111,7 +110,7 @@ int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TS
 
       const std::unique_ptr<TFileStream> replacement = files.OpenIfExists(line);
       const TEntryRecord stored = directory.Record();
-      if (!replacement && !directory.DataInFile()) ThrowReadError();
+      if (!replacement) directory.ThrowUnlessDataInFile();
       const uint64_t size = replacement ? static_cast<uint64_t>(replacement->SizeAtOpen())
                                         : static_cast<uint64_t>(stored.DataSize);
       if (static_cast<uint64_t>(end) + size > kMaxPackageSize) {

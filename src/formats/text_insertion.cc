@@ -34,7 +34,7 @@ class TBlockProblems {
   // An error raised about the block ("Block#N: ...") lies in the description; any other (a
   // read that failed) is told as it stands.
   void Add(const std::string& descriptionPath, const Error& error) {
-    std::string what = error.what();
+    std::string what = FullMessage(error);
     const std::string prefix = block_.Section() + ": ";
     if (!what.starts_with(prefix)) {
       problems_.push_back(TProblem::Of("", 0, "", what));
@@ -326,7 +326,7 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
   insertion.Executable = exe.Path();
   const size_t before = problems.size();
   const auto noted = [&](const std::exception& error) {
-    problems.push_back(TProblem::Of("", 0, "", error.what()));
+    problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
   };
 
   TStringList target;
@@ -363,7 +363,7 @@ TInsertion PlanInsertion(TFileSystem& files, const TSectionReader& description,
     });
   } catch (const Error& error) {
     // A block setting that cannot be read ends the walk: what follows cannot be told.
-    problems.push_back(TProblem::Of(descriptionPath, 0, "", error.what()));
+    problems.push_back(TProblem::Of(descriptionPath, 0, "", FullMessage(error)));
   }
   insertion.Writes = plan.Take();
   insertion.Reach = plan.TakeReach();
@@ -380,7 +380,7 @@ void CheckInsertion(TFileSystem& files, const std::string& descriptionPath, TPro
     TInsertion insertion = PlanInsertion(files, description, descriptionPath, *exe, problems);
     if (room != nullptr) room->insert(room->end(), insertion.Room.begin(), insertion.Room.end());
   } catch (const Error& error) {
-    problems.push_back(TProblem::Of("", 0, "", error.what()));
+    problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
   }
 }
 

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
     QMessageBox::critical(nullptr, QString::fromLatin1(skerrow::TMainForm::kTitle),
-                          skerrow::FromBytes(skerrow::ErrorDisplayText(error.what())));
+                          skerrow::FromBytes(skerrow::ErrorDisplayText(error)));
   }
   return 0;
 }

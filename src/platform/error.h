@@ -10,8 +10,8 @@
 //   Cannot open file /x/menu.dat: permission denied
 //   Stream write error: /x/out/menu.dat: no space left on device
 //   Stream read error: /x/menu.dat: unexpected end of file
-//   Cannot create file /x/out/menu.dat: in use by another program     (Windows)
-//   Stream read error                                                 (nothing known beside)
+//   Cannot create file /x/out/menu.dat: it is in use by another program  (Windows)
+//   Stream read error                                                   (nothing known beside)
 #pragma once
 
 #include <exception>

@@ -21,7 +21,7 @@ inline constexpr char kInvalidArgument[] = "invalid argument";
 inline constexpr char kEndOfFile[] = "unexpected end of file";
 
 // Windows only: another program holds the file open without sharing it, or locks a range.
-inline constexpr char kInUse[] = "in use by another program";
+inline constexpr char kInUse[] = "it is in use by another program";
 // Windows' own words for ERROR_ACCESS_DENIED.
 inline constexpr char kAccessDenied[] = "access is denied";
 // Windows: a device ("NUL", "COM1") or a pipe, which no operation streams as a file.

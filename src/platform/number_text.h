@@ -42,4 +42,7 @@ std::string Hex8(uint32_t value);
 // "0x" + upper-case hexadecimal digits, as a description writes its numbers.
 std::string HexText(uint64_t value);
 
+// Decimal digits in groups of three, as a message shows a count or a size: "1,213,159,812".
+std::string GroupedDigits(uint64_t value);
+
 }  // namespace skerrow

@@ -74,11 +74,16 @@ TFileResult ForceDirectories(TFileSystem& files, const std::string& path) {
     current.resize(cut);
   }
   // A folder that another process made meanwhile is as good as one made here: only the end
-  // counts, and the reason of the last creation that failed tells why it was not reached.
+  // counts, and the first folder that is not there after its creation failed tells why the
+  // end was not reached (the folders below it fail only for want of it).
   TFileResult failed;
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    TFileResult created = files.CreateFolder(*it);
-    if (!created) failed = std::move(created);
+    const TFileResult created = files.CreateFolder(*it);
+    if (!created && failed && !files.IsFolder(*it)) {
+      failed = TFileResult::Failed(*it == path || created.Reason().empty()
+                                       ? created.Reason()
+                                       : *it + ": " + created.Reason());
+    }
   }
   if (files.IsFolder(path)) return TFileResult();
   return failed ? TFileResult::Failed(reasons::kNotAFolder) : failed;

@@ -39,8 +39,9 @@ std::string JoinPath(const std::string& a, const std::string& b);
 
 // Creates path with every missing parent, parents first; a path is cut into its folders at
 // both "\" and "/". Raises "Unable to create directory" for an empty path; done when the
-// folder exists afterwards, else failed for the reason of the last folder that could not be
-// made.
+// folder exists afterwards, else failed for the reason of the first folder that could not be
+// made, which begins with that folder's path when it is a parent of path
+// ("/x/locked/new: permission denied").
 TFileResult ForceDirectories(TFileSystem& files, const std::string& path);
 
 }  // namespace skerrow

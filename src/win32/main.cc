@@ -43,8 +43,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   } catch (const std::exception& error) {
     // Outside any command: shown as the error display shows it, then the program ends.
     skerrow::ShowMessageBox(nullptr, skerrow::Widen(skerrow::TMainForm::kTitle),
-                            skerrow::Widen(skerrow::ErrorDisplayText(error.what())),
-                            MB_OK | MB_ICONERROR);
+                            skerrow::Widen(skerrow::ErrorDisplayText(error)), MB_OK | MB_ICONERROR);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return 0;

@@ -168,7 +168,9 @@ TEST_F(BatchRunTest, MissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
   toolkit.FolderAnswers = {deep, deep};
   toolkit.YesNoAnswers = {false, true};  // No returns to the chooser
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
-  EXPECT_EQ(toolkit.Questions, Items(2, "The specified directory does not exist. Create it?"));
+  // The question names the folder the run will make, parents and all.
+  EXPECT_EQ(toolkit.Questions,
+            Items(2, "The specified directory does not exist. Create it?\n\n" + deep));
   EXPECT_TRUE(dir.Files.IsFolder(deep));
   EXPECT_EQ(form.OutputDir(), deep);
   EXPECT_EQ(dir.Read(deep + "/result.log"), "#Format: TRC\r\n#Source: a.trc\r\n");
@@ -193,8 +195,8 @@ TEST_F(BatchRunTest, UnwritableResultLogIsReportedWithoutTheClosingBox) {
   Add({"a.dat"}, 1);
   dir.MakeDirs(dir.File("result.log"));  // a folder where the log should go
   EXPECT_FALSE(Process(dir.path()));
-  EXPECT_EQ(MessageTexts(),
-            Items{"Cannot create file " + JoinPath(dir.path(), "result.log") + "."});
+  EXPECT_EQ(MessageTexts(), Items{"Cannot create file " + JoinPath(dir.path(), "result.log") +
+                                  ": is a directory."});
 }
 
 // A disk that fails while the result log is written leaves the earlier log as it was, and
@@ -206,10 +208,12 @@ TEST_F(BatchRunTest, DiskFailuresWritingTheResultLogLeaveTheEarlierLog) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(10); }, "Stream write error."},
-      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error."},
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(10); },
+       "Stream write error: " + JoinPath("/scratch", "result.log") + ": no space left on device."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); },
+       "Stream write error: " + JoinPath("/scratch", "result.log") + ": input/output error."},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file " + JoinPath("/scratch", "result.log") + "."},
+       "Cannot create file " + JoinPath("/scratch", "result.log") + ": input/output error."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

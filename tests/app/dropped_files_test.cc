@@ -158,7 +158,8 @@ TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
   const std::string missing = f.dir.File("missing.lst");
   EXPECT_FALSE(f.Drop({missing}));
   ASSERT_EQ(f.toolkit.Boxes.size(), 1u);
-  EXPECT_EQ(f.toolkit.Boxes[0].Text, "Cannot open file " + missing + ".");
+  EXPECT_EQ(f.toolkit.Boxes[0].Text,
+            "Cannot open file " + missing + ": no such file or directory.");
   EXPECT_EQ(f.form.CurrentKind, TInputKind::kList);
   EXPECT_FALSE(f.form.BProcess.Enabled);
 }

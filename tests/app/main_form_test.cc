@@ -122,7 +122,8 @@ TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled
   Add({"/g/a.dat"}, kDat);
   Add({dir.File("missing.lst")}, kLst);
   ASSERT_EQ(toolkit.Messages.size(), 1u);
-  EXPECT_EQ(toolkit.Messages[0].Text, "Cannot open file " + dir.File("missing.lst") + ".");
+  EXPECT_EQ(toolkit.Messages[0].Text,
+            "Cannot open file " + dir.File("missing.lst") + ": no such file or directory.");
   EXPECT_EQ(toolkit.Messages[0].Title, "skerrow");
   EXPECT_EQ(toolkit.Messages[0].Icon, TMessageIcon::kError);
   EXPECT_EQ(form.CurrentKind, TInputKind::kList);
@@ -186,7 +187,8 @@ TEST_F(MainFormTest, SaveListWritesOnePathPerLine) {
 
   toolkit.DialogAnswers.push_back(TScriptedToolkit::TDialogAnswer{{dir.File("no/x.lst")}, 0});
   EXPECT_FALSE(form.Invoke(&TMainForm::BSaveListClick));
-  EXPECT_EQ(toolkit.Messages.back().Text, "Cannot create file " + dir.File("no/x.lst") + ".");
+  EXPECT_EQ(toolkit.Messages.back().Text,
+            "Cannot create file " + dir.File("no/x.lst") + ": no such file or directory.");
 }
 
 TEST_F(MainFormTest, SaveResultsWritesRichTextAndNamesTheFile) {
@@ -244,12 +246,14 @@ TEST_F(MainFormTest, FailedSavesLeaveTheEarlierFile) {
     std::string resultsMessage;
   };
   const std::vector<Case> cases = {
-      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); }, "Stream write error.",
-       "Failed to Save Stream."},
-      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); }, "Stream write error.",
-       "Stream write error."},
+      {"full disk", [](TMemoryFileSystem& f) { f.LimitSpace(4); },
+       "Stream write error: /scratch/saved: no space left on device.", "Failed to Save Stream."},
+      {"failed flush", [](TMemoryFileSystem& f) { f.FailSyncs(); },
+       "Stream write error: /scratch/saved: input/output error.",
+       "Stream write error: /scratch/saved: input/output error."},
       {"failed rename", [](TMemoryFileSystem& f) { f.FailReplaces(); },
-       "Cannot create file /scratch/saved.", "Cannot create file /scratch/saved."},
+       "Cannot create file /scratch/saved: input/output error.",
+       "Cannot create file /scratch/saved: input/output error."},
   };
   Add({"C:\\a.log", "C:\\b.log"}, kLog);
   form.Results.Text = "results of the run";

@@ -138,7 +138,8 @@ TEST_F(ReplayTest, MissingPackageEndsTheReplayWithCannotOpen) {
     FAIL() << "no error";
   } catch (const Error& e) {
     // Found by the run's check, which names the log and the source it came through.
-    EXPECT_EQ(std::string(e.what()), "run.log: gone.dat: Cannot open file " + missing);
+    EXPECT_EQ(std::string(e.what()),
+              "run.log: gone.dat: Cannot open file " + missing + ": no such file or directory");
   }
   EXPECT_TRUE(handlers.Calls.empty());
 }
@@ -172,8 +173,8 @@ TEST_F(ReplayTest, PackageThatCannotBeReadIsRefused) {
     Replay({"#Format: DAT", "#Source: " + dir.File("folder.dat")});
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "run.log: folder.dat: Cannot open file " + dir.File("folder.dat"));
+    EXPECT_EQ(std::string(e.what()), "run.log: folder.dat: Cannot open file " +
+                                         dir.File("folder.dat") + ": is a directory");
   }
 }
 

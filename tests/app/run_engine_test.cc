@@ -126,8 +126,8 @@ TEST_F(RunEngineTest, AResultLogThatCannotBeWrittenFailsOutsideAnyFile) {
     FAIL() << "no error";
   } catch (const TRunError& error) {
     EXPECT_EQ(error.File(), "");
-    EXPECT_EQ(error.StatusText(),
-              "Failed: Cannot create file " + JoinPath(dir.path(), "result.log"));
+    EXPECT_EQ(error.StatusText(), "Failed: Cannot create file " +
+                                      JoinPath(dir.path(), "result.log") + ": is a directory");
   }
 }
 

@@ -219,9 +219,10 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
   EXPECT_FALSE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),
                                 "Failed: 1 of 1 file, 2 entries, 0.5 s; Cannot create file " +
-                                    JoinPath(dir.path(), "result.log")}));
-  EXPECT_EQ(form.CurrentMessage.Caption,
-            "Failed: Cannot create file " + JoinPath(dir.path(), "result.log"));
+                                    JoinPath(dir.path(), "result.log") + ": is a directory"}));
+  EXPECT_EQ(
+      form.CurrentMessage.Caption,
+      "Failed: Cannot create file " + JoinPath(dir.path(), "result.log") + ": is a directory");
 }
 
 TEST_F(WindowReportTest, TheReportStartsOnALineOfItsOwnAfterTextTypedDuringTheRun) {

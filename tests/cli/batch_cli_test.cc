@@ -11,6 +11,7 @@
 #include <csignal>
 #include <set>
 
+#include "platform/file_system.h"
 #include "platform/paths.h"
 #include "support/package_builder.h"
 #include "support/run_batch.h"
@@ -117,10 +118,26 @@ TEST(BatchCli, MissingPackageInALogEndsWithCannotOpen) {
   // source line's package, and the report's closing line says what was written.
   EXPECT_EQ(Lines(result.Err),
             (std::vector<std::string>{
-                "skerrow-batch: a.log: gone.dat: Cannot open file " + missing + ".",
+                "skerrow-batch: a.log: gone.dat: Cannot open file " + missing +
+                    ": no such file or directory.",
                 "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
   EXPECT_EQ(result.Out, "");
-  EXPECT_TRUE(Exists(dir.File("new/out")));  // the output folder was made first
+  EXPECT_FALSE(Exists(dir.File("new")));  // a run that writes nothing makes no folder
+}
+
+// An output folder that cannot be made (a file stands where a folder of its path should be) is
+// named, with the folder in the way and the system's reason, before anything is written.
+TEST(BatchCli, OutputFolderThatCannotBeMadeIsNamed) {
+  TempDir dir;
+  WriteFile(dir.File("menu.dat"), testing::BuildPackage({{"a.tga", "one"}}));
+  WriteFile(dir.File("blocker"), "a file");
+  const auto result = RunBatch({"--out", testing::Native("blocker/out"), "menu.dat"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::string named = "skerrow-batch: Failed: Unable to create directory " +
+                            dir.File("blocker/out") + ": " + dir.File("blocker") + ": ";
+  EXPECT_EQ(result.Err.substr(0, named.size()), named) << result.Err;
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(testing::NamesIn(dir.path()), (std::set<std::string>{"blocker", "menu.dat"}));
 }
 
 TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
@@ -132,8 +149,8 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   // The second log is checked too: its missing package keeps the run from writing anything.
   const auto result = RunBatch({"--out", dir.File("out"), dir.File("list.lst")});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(Lines(result.Err).front(),
-            "skerrow-batch: two.log: second.dat: Cannot open file " + missing + ".");
+  EXPECT_EQ(Lines(result.Err).front(), "skerrow-batch: two.log: second.dat: Cannot open file " +
+                                           missing + ": no such file or directory.");
 
   WriteFile(dir.File("list.lst"), dir.File("one.log") + "\r\n");
   const auto ok = RunBatch({"--out", dir.File("out"), "--kind", "lst", dir.File("list.lst")});
@@ -145,8 +162,8 @@ TEST(BatchCli, ProjectListReplaysTheLogsItNames) {
   WriteFile(dir.File("second.lst"), dir.File("two.log") + "\r\n");
   const auto both = RunBatch({"--out", "out", "list.lst", "second.lst"}, dir.path());
   EXPECT_EQ(both.ExitCode, 1);
-  EXPECT_EQ(Lines(both.Err).front(),
-            "skerrow-batch: two.log: second.dat: Cannot open file " + missing + ".");
+  EXPECT_EQ(Lines(both.Err).front(), "skerrow-batch: two.log: second.dat: Cannot open file " +
+                                         missing + ": no such file or directory.");
 }
 
 // Ctrl-C presses Stop: the run finishes the file in hand, skips the rest, says so and exits
@@ -224,6 +241,105 @@ TEST(BatchCli, PackageNamedLikeTheResultLogIsRefused) {
   EXPECT_EQ(testing::NamesIn(dir.File("out")), std::set<std::string>{"result.log"});
 }
 
+// Entries whose extension Windows cannot name (a device, a blank or a dot at its end) are
+// extracted there under a name it can make, which the result log gives; the replay rebuilds
+// the package byte for byte on either system.
+TEST(BatchCli, EntriesWindowsCannotNameComeBackThroughTheReplay) {
+  TempDir dir;
+  const std::vector<testing::TPackageEntry> entries = {
+      {"a.con", "1"},  {"b.AUX", "2"}, {"c.nul", "3"},   {"d.com1", "4"},
+      {"e.tga ", "5"}, {"f.", "6"},    {"g.lpt9 ", "7"}, {"h.tga", "8"},
+  };
+  const std::string bytes = testing::BuildPackage(entries);
+  WriteFile(dir.File("menu.dat"), bytes);
+  const auto extracted = RunBatch({"--out", "work", "menu.dat"}, dir.path());
+  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Err;
+#ifdef _WIN32
+  const std::vector<std::string> written = {"con_/00000000.con_",     "AUX_/00000001.AUX_",
+                                            "nul_/00000002.nul_",     "com1_/00000003.com1_",
+                                            "tga _/00000004.tga _",   "_/00000005._",
+                                            "lpt9 _/00000006.lpt9 _", "tga/00000007.tga"};
+#else
+  const std::vector<std::string> written = {
+      "con/00000000.con",   "AUX/00000001.AUX", "nul/00000002.nul",     "com1/00000003.com1",
+      "tga /00000004.tga ", "/00000005.",       "lpt9 /00000006.lpt9 ", "tga/00000007.tga"};
+#endif
+  std::string log = "#Format: DAT\r\n#Source: " + dir.File("menu.dat") + "\r\n";
+  for (size_t i = 0; i < written.size(); ++i) {
+    SCOPED_TRACE(written[i]);
+    EXPECT_EQ(ReadFile(dir.File("work/" + written[i])), entries[i].Data);
+    log += dir.File("work") + testing::Native("/" + written[i]) + "\r\n";
+  }
+  EXPECT_EQ(ReadFile(dir.File("work/result.log")), log);
+
+  const auto rebuilt =
+      RunBatch({"--out", "rebuilt", testing::Native("work/result.log")}, dir.path());
+  ASSERT_EQ(rebuilt.ExitCode, 0) << rebuilt.Err;
+  EXPECT_EQ(ReadFile(dir.File("rebuilt/menu.dat")), bytes);
+}
+
+// On Windows the program expands "*" and "?" in its file arguments itself, as the system's
+// command-line programs do (neither cmd nor PowerShell does it for them); on Linux the shell
+// has done it, and a "*" left in an argument is part of a file's name.
+TEST(BatchCli, FilePatternsAreExpandedAsTheSystemsProgramsDo) {
+  TempDir dir;
+  testing::MakeDirs(dir.File("data/sub.dat"));  // a folder: never an input
+  const std::string package = testing::BuildPackage({{"a.tga", "one"}});
+#ifdef _WIN32
+  for (const char* name : {"b.dat", "a.dat", "\xC3\xA9t\xC3\xA9.DAT", "notes.txt"}) {
+    WriteFile(dir.File(std::string("data/") + name), package);
+  }
+  const auto listed = RunBatch({"--list", "data\\*.dat"}, dir.path());
+  ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+  std::vector<std::string> headers;
+  for (const std::string& line : Lines(listed.Out)) {
+    if (line.ends_with(":")) headers.push_back(line);
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{
+                         "data\\a.dat:", "data\\b.dat:", "data\\\xC3\xA9t\xC3\xA9.DAT:"}));
+
+  const auto extracted = RunBatch({"--out", "work", "data\\?.dat"}, dir.path());
+  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Err;
+  EXPECT_EQ(ReadFile(dir.File("work/result.log")),
+            "#Format: DAT\r\n#Source: " + dir.File("data/a.dat") + "\r\n" +
+                dir.File("work/tga/00000000.tga") + "\r\n#Format: DAT\r\n#Source: " +
+                dir.File("data/b.dat") + "\r\n" + dir.File("work/tga/00000000_2.tga") + "\r\n");
+
+  const auto none = RunBatch({"--out", "none", "data\\x*.dat"}, dir.path());
+  EXPECT_EQ(none.ExitCode, 1);
+  EXPECT_EQ(none.Err, "skerrow-batch: Cannot open file data\\x*.dat: no file matches it.\n");
+  EXPECT_FALSE(Exists(dir.File("none")));
+#else
+  WriteFile(dir.File("data/*.dat"), package);
+  WriteFile(dir.File("data/b.dat"), package);
+  const auto listed = RunBatch({"--list", "data/*.dat"}, dir.path());
+  ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+  EXPECT_EQ(listed.Out.find("b.dat"), std::string::npos) << listed.Out;  // one package only
+  EXPECT_EQ(listed.Out.rfind("Index\t", 0), 0u);
+#endif
+}
+
+// A package that another program holds open says so: on Windows an open without sharing keeps
+// every other program out.
+TEST(BatchCli, PackageInUseByAnotherProgramSaysSo) {
+#ifndef _WIN32
+  GTEST_SKIP() << "POSIX has no open that keeps other programs out";
+#else
+  TempDir dir;
+  WriteFile(dir.File("menu.dat"), testing::BuildPackage({{"a.tga", "one"}}));
+  const std::string package = dir.File("menu.dat");
+  const auto held = SystemFileSystem().Open(package, TFileStream::Mode::kReadWrite);
+  const auto result = RunBatch({"--out", "work", "menu.dat"}, dir.path());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(Lines(result.Err),
+            (std::vector<std::string>{
+                "skerrow-batch: menu.dat: Cannot open file " + package +
+                    ": it is in use by another program.",
+                "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
+  EXPECT_FALSE(Exists(dir.File("work")));
+#endif
+}
+
 // --list prints every entry's index, entry file, stored name, size, offset and Reserved, and
 // writes nothing.
 TEST(BatchCli, ListPrintsThePackageDirectory) {
@@ -274,19 +390,26 @@ TEST(BatchCli, ListRefusesMalformedPackagesAsExtractionDoes) {
   const std::string good = testing::BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}});
   WriteFile(dir.File("cut.dat"), good.substr(0, good.size() - 1));  // b's data run past the end
   WriteFile(dir.File("short.dat"), good.substr(0, 10));             // the directory does
+  // The head is 4 + 2 * (4 + 5 + 12) bytes, then a's 3 bytes and b's.
   const struct {
     const char* package;
     std::string err;
   } cases[] = {
-      {"cut.dat", "skerrow-batch: Stream read error.\n"},
-      {"short.dat", "skerrow-batch: Stream read error.\n"},
-      {"gone.dat", "skerrow-batch: Cannot open file gone.dat.\n"},
+      {"cut.dat",
+       "skerrow-batch: Stream read error: cut.dat: the data of entry 1 (3 bytes at offset 49) run "
+       "past the end of the file, which holds 51 bytes.\n"},
+      {"short.dat",
+       "skerrow-batch: Stream read error: short.dat: not a package: its directory lists 2 "
+       "entries, the file holds 10 bytes.\n"},
+      // The system's own words for a missing file follow.
+      {"gone.dat", "skerrow-batch: Cannot open file gone.dat: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.package);
     const auto result = RunBatch({"--list", c.package}, dir.path());
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, c.err);
+    EXPECT_EQ(result.Err.substr(0, c.err.size()), c.err);
+    EXPECT_GT(result.Err.size(), std::string("skerrow-batch: Cannot open file gone.dat.\n").size());
   }
   EXPECT_EQ(testing::NamesIn(dir.path()), (std::set<std::string>{"cut.dat", "short.dat"}));
 }

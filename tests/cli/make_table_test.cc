@@ -72,7 +72,8 @@ TEST(MakeTable, Failures) {
     int exit;
     std::string err;
   } cases[] = {
-      {{"--make-table", "missing.bin"}, 1, "skerrow-batch: Cannot open file missing.bin\n"},
+      // The system's words for a missing file follow.
+      {{"--make-table", "missing.bin"}, 1, "skerrow-batch: Cannot open file missing.bin: "},
       {{"--make-table", "short.bin"},
        1,
        "skerrow-batch: The code table short.bin holds 100 bytes; it needs 256\n"},
@@ -109,7 +110,13 @@ TEST(MakeTable, Failures) {
   for (const auto& c : cases) {
     const auto result = RunBatch(c.args, dir.path());
     EXPECT_EQ(result.ExitCode, c.exit) << c.args[0];
-    EXPECT_EQ(result.Err.substr(0, result.Err.find('\n') + 1), c.err);
+    const std::string err = result.Err.substr(0, result.Err.find('\n') + 1);
+    if (c.err.ends_with('\n')) {
+      EXPECT_EQ(err, c.err);
+    } else {
+      EXPECT_EQ(err.substr(0, c.err.size()), c.err);
+      EXPECT_GT(err.size(), c.err.size() + 1);
+    }
     EXPECT_EQ(result.Out, "");
   }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "formats/entry_file_name.h"
 #include "formats/format_handlers.h"
 #include "platform/error.h"
 #include "platform/number_text.h"
@@ -65,10 +66,18 @@ TEST_F(PackageExtract, WorkedExample) {
   EXPECT_EQ(host_.Maximum, 100);
 }
 
+#ifdef _WIN32
+constexpr bool kWindowsNames = true;
+#else
+constexpr bool kWindowsNames = false;
+#endif
+
 TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   struct Case {
     std::string nameField;
     std::string entryPath;  // below out_; "/" + digits when the entry lands in out_ itself
+    // Where Windows cannot make that name (WindowsSafeExtension): the path there instead.
+    std::string windowsPath = "";
   };
   const std::vector<Case> cases = {
       {"grass.tga", "/tga/00000000.tga"},
@@ -79,12 +88,12 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
       {"", "//00000005"},
       {std::string("\0x.wav", 6), "//00000006"},  // empty name
       {"ROAD.TGA", "/TGA/00000007.TGA"},
-      {"name.", "//00000008."},  // a dot alone: no type folder, straight into out_
-      {"odd.\x01\xff", "/\x01\xff/00000009.\x01\xff"},
+      {"name.", "//00000008.", "/_/00000008._"},  // a dot alone: no type folder, into out_
+      {"odd.\x01\xff", "/\x01\xff/00000009.\x01\xff", "/_\xff_/00000009._\xff_"},
       {std::string("x.tga\0.wav", 10), "/tga/0000000A.tga"},  // after the NUL nothing counts
       {"grass.tga", "/tga/0000000B.tga"},                     // the same name again
-      {"..", "//0000000C."},
-      {"a..", "//0000000D."},
+      {"..", "//0000000C.", "/_/0000000C._"},
+      {"a..", "//0000000D.", "/_/0000000D._"},
       {"..\\..\\evil", "//0000000E"},
       {"x./etc", "//0000000F"},
       // A line break cannot stand in a result log line: such an extension is none.
@@ -104,8 +113,10 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   ASSERT_EQ(state_.ResultLines.Count(), 27);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nameField);
-    EXPECT_EQ(state_.ResultLines.At(i), out_ + Native(cases[i].entryPath));
-    EXPECT_EQ(dir_.Read(out_ + Native(cases[i].entryPath)), "data" + std::to_string(i));
+    const std::string& path =
+        kWindowsNames && !cases[i].windowsPath.empty() ? cases[i].windowsPath : cases[i].entryPath;
+    EXPECT_EQ(state_.ResultLines.At(i), out_ + Native(path));
+    EXPECT_EQ(dir_.Read(out_ + Native(path)), "data" + std::to_string(i));
   }
   EXPECT_EQ(state_.ResultLines.At(26), out_ + Native("/gz/0000001A.gz"));
   EXPECT_EQ(dir_.Read(out_ + Native("/gz/0000001A.gz")), "gz data");
@@ -115,8 +126,58 @@ TEST_F(PackageExtract, NamesGiveTypeFolderAndEntryPath) {
   for (const std::string& item : Tree(dir_.Files, dir_.path())) {
     if (item.back() == '/') folders.insert(item);
   }
-  EXPECT_EQ(folders, (std::set<std::string>{"out/", "out/tga/", "out/TGA/", "out/\x01\xff/",
-                                            "out/bin/", "out/gz/"}));
+  const std::set<std::string> expected =
+      kWindowsNames ? std::set<std::string>{"out/",        "out/tga/", "out/TGA/", "out/_/",
+                                            "out/_\xff_/", "out/bin/", "out/gz/"}
+                    : std::set<std::string>{"out/",          "out/tga/", "out/TGA/",
+                                            "out/\x01\xff/", "out/bin/", "out/gz/"};
+  EXPECT_EQ(folders, expected);
+}
+
+// What Windows cannot name gets a "_" at its end; anything else stays as it is.
+TEST(EntryFileName, WindowsSafeExtension) {
+  const struct {
+    const char* ext;
+    const char* safe;
+  } cases[] = {
+      {"", ""},
+      {".tga", ".tga"},
+      {".con", ".con_"},
+      {".CON", ".CON_"},
+      {".Aux", ".Aux_"},
+      {".nul", ".nul_"},
+      {".prn", ".prn_"},
+      {".com1", ".com1_"},
+      {".COM9", ".COM9_"},
+      {".lpt0", ".lpt0_"},
+      {".com\xC2\xB9", ".com\xC2\xB9_"},  // COM with a superscript 1
+      {".LPT\xC2\xB3", ".LPT\xC2\xB3_"},
+      {".conin$", ".conin$_"},
+      {".CONOUT$", ".CONOUT$_"},
+      {".con ", ".con _"},  // Windows reads "con " as CON
+      {".nul  ", ".nul  _"},
+      {".tga ", ".tga _"},  // Windows would drop the blank
+      {".", "._"},          // and the dot
+      {".a?b", ".a_b_"},
+      {".x<y>", ".x_y__"},
+      {".\x1f", ".__"},
+      // Not device names: longer, shorter, or with something after the name.
+      {".com", ".com"},
+      {".com10", ".com10"},
+      {".lpt", ".lpt"},
+      {".cons", ".cons"},
+      {".xcon", ".xcon"},
+      {".con_", ".con_"},
+      {".com1x", ".com1x"},
+      {". tga", ". tga"},  // a blank before the name is kept by Windows
+      {".\xff", ".\xff"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowsSafeExtension(c.ext), c.safe) << c.ext;
+  }
+  // The extension that entry files take: the safe one on Windows only.
+  EXPECT_EQ(EntryExtension("road.con"), kWindowsNames ? ".con_" : ".con");
+  EXPECT_EQ(EntryExtension("road.tga"), ".tga");
 }
 
 TEST_F(PackageExtract, EntryDataAreTakenWhereverTheyLie) {

@@ -364,9 +364,10 @@ TEST_F(ExeTextInsertTest, DiskFailuresLeaveTheExecutable) {
   };
   const std::string exe = GlyphExe();
   const std::vector<Case> cases = {
-      {In("game.exe"), kGlyphs - kB + 4, "Stream read error"},  // the first positions
-      {In("codes.bin"), 'c', "Stream read error"},
-      {Out("menu.txt"), 12, "Stream read error"},
+      // the first positions
+      {In("game.exe"), kGlyphs - kB + 4, "Stream read error: ../in/game.exe: input/output error"},
+      {In("codes.bin"), 'c', "Stream read error: ../in/codes.bin: input/output error"},
+      {Out("menu.txt"), 12, "Stream read error: menu.txt: input/output error"},
       {In("game.exe"), -1, "Cannot open file ../in/game.exe"},
   };
   for (const Case& c : cases) {
@@ -491,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kTwoTexts, "Cannot open file ../in/missing.exe"},
         InsertFailure{"NoTarget",
                       "[Init]\r\nSource=../in/game.exe\r\nTarget=missing.txt\r\n[END OF Init]\r\n",
-                      kTwoTexts, "Cannot open file missing.txt"},
+                      kTwoTexts, "Cannot open file missing.txt: no such file or directory"},
         InsertFailure{"NoCodeTable",
                       "[Init]\r\nSource=../in/game.exe\r\nTarget=menu.txt\r\n[END OF Init]\r\n",
                       kTwoTexts, "menu.trc: [Init] gives no CodeTable"},

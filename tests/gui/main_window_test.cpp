@@ -513,8 +513,9 @@ class TMainWindowTest : public QObject {
     QCOMPARE(f.toolkit.Boxes.size(), size_t{3});
     for (int i : {0, 1}) {
       QCOMPARE(f.toolkit.Boxes[i].Icon, QMessageBox::Question);
+      // The question names the folder it will make.
       QCOMPARE(f.toolkit.Boxes[i].Text,
-               QStringLiteral("The specified directory does not exist. Create it?"));
+               QStringLiteral("The specified directory does not exist. Create it?\n\n") + out);
     }
     const TBox& done = f.toolkit.Boxes[2];
     QCOMPARE(done.Title, QStringLiteral("Process status:"));

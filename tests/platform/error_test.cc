@@ -67,7 +67,7 @@ TEST(Error, ThrowersKeepPathAndReasonApart) {
     ThrowCannotCreate("/x/out", reasons::kInUse);
   } catch (const Error& e) {
     EXPECT_EQ(e.Path(), "/x/out");
-    EXPECT_EQ(e.Reason(), "in use by another program");
+    EXPECT_EQ(e.Reason(), "it is in use by another program");
     EXPECT_TRUE(e.MessageNamesPath());
   }
   try {

@@ -111,5 +111,20 @@ TEST(NumberText, Hex8IsUpperCaseAndZeroPadded) {
   EXPECT_EQ(Hex8(0xFFFFFFFFu), "FFFFFFFF");
 }
 
+TEST(NumberText, GroupedDigitsInThrees) {
+  const struct {
+    uint64_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {100000, "100,000"},
+      {1213159812, "1,213,159,812"},
+      {UINT64_MAX, "18,446,744,073,709,551,615"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupedDigits(c.value), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace skerrow

@@ -60,7 +60,13 @@ TEST(Paths, ForceDirectoriesMakesEveryMissingParent) {
   testing::WriteFile(dir.File("f"), "x");
   const TFileResult blocked = ForceDirectories(files, dir.File("f/g"));
   EXPECT_FALSE(blocked);  // a file stands in the way
-  EXPECT_NE(blocked.Reason(), "");
+  // The folder that could not be made is named with the system's reason, rather than the
+  // folders below it that failed for want of it.
+  EXPECT_EQ(blocked.Reason().rfind(dir.File("f") + ": ", 0), 0u) << blocked.Reason();
+  EXPECT_GT(blocked.Reason().size(), dir.File("f").size() + 2);
+  const TFileResult below = ForceDirectories(files, dir.File("f/g/h/i"));
+  EXPECT_FALSE(below);
+  EXPECT_EQ(below.Reason(), blocked.Reason());
 }
 
 TEST(Paths, ForceDirectoriesRefusesAnEmptyPath) {

@@ -743,7 +743,7 @@ TEST_F(WindowTest, ARoundTripThroughTheWindowRestoresThePackages) {
   EXPECT_EQ(toolkit_.FoldersOffered[0], W(dir_.string()));
   EXPECT_EQ(Form().OutputDir(), work);
   ASSERT_EQ(toolkit_.Boxes.size(), 2u);
-  EXPECT_EQ(toolkit_.Boxes[0].Text, L"The specified directory does not exist. Create it?");
+  EXPECT_EQ(toolkit_.Boxes[0].Text, W(TMainForm::CreateFolderQuestion(work)));
   EXPECT_EQ(toolkit_.Boxes[1].Title, L"Process status:");
   EXPECT_EQ(toolkit_.Boxes[1].Text, L"Operation complete!");
   ASSERT_TRUE(fs::exists(fs::path(work) / "result.log"));

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/pending_registry.h"
 
@@ -47,6 +48,11 @@ void PrepareConsoleOutput() {}  // POSIX output is bytes already
 
 bool StatusLineShown() {
   return ::isatty(STDERR_FILENO) == 1;
+}
+
+void DrawStatusLine(const std::string& text, const std::string&) {
+  std::fprintf(stderr, "\r\033[K%s", text.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace skerrow

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "cli/status_line.h"
 #include "platform/pending_registry.h"
 
 namespace skerrow {
@@ -57,9 +58,21 @@ void PrepareConsoleOutput() {
 bool StatusLineShown() {
   HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
-  if (error == INVALID_HANDLE_VALUE || !::GetConsoleMode(error, &mode)) return false;
-  // The status line erases itself with "\033[K", which a console reads once asked to.
-  return ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  return error != INVALID_HANDLE_VALUE && ::GetConsoleMode(error, &mode);
+}
+
+// No escape sequence: a console that does not read them (an older one, or one that was not
+// asked to) would show them as they stand. The line is written over instead, cut to the
+// console's width.
+void DrawStatusLine(const std::string& text, const std::string& previous) {
+  CONSOLE_SCREEN_BUFFER_INFO info = {};
+  int width = 80;
+  if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) {
+    width = info.srWindow.Right - info.srWindow.Left + 1;
+  }
+  const std::string bytes = StatusLineOverwrite(text, previous, width);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace skerrow

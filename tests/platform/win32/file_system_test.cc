@@ -122,8 +122,8 @@ TEST(Win32FileSystem, ReasonsForTheCodesOfTheSystem) {
     DWORD code;
     const char* reason;
   } cases[] = {
-      {ERROR_SHARING_VIOLATION, "in use by another program"},
-      {ERROR_LOCK_VIOLATION, "in use by another program"},
+      {ERROR_SHARING_VIOLATION, "it is in use by another program"},
+      {ERROR_LOCK_VIOLATION, "it is in use by another program"},
       {ERROR_DISK_FULL, "no space left on device"},
       {ERROR_HANDLE_DISK_FULL, "no space left on device"},
       {ERROR_ACCESS_DENIED, "access is denied"},
@@ -160,7 +160,7 @@ TEST(Win32FileSystem, AFileHeldOpenIsInUseByAnotherProgram) {
   try {
     (void)files.Open(path, Mode::kRead);
   } catch (const Error& e) {
-    EXPECT_EQ(FullMessage(e), "Cannot open file " + path + ": in use by another program");
+    EXPECT_EQ(FullMessage(e), "Cannot open file " + path + ": it is in use by another program");
   }
   // A rename over it fails too, and says why.
   dir.Write("other", "new");
