@@ -92,9 +92,12 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   for (const TProblem& problem : check.Problems) Report(problem.Text());
   for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
   if (check.Errors() > 0) Refuse(check, plan, started);
-  if (!check.Replaced.empty() && !plan.Request.Overwrite &&
-      !observer.ConfirmReplace(output_dir_, check.Replaced)) {
-    RefuseReplacing(check, plan, started);
+  if (!check.Replaced.empty() && !plan.Request.Overwrite) {
+    // The time a question waits for its answer is no part of the run.
+    const double checked = SecondsSince(started);
+    if (!observer.ConfirmReplace(output_dir_, check.Replaced)) {
+      RefuseReplacing(check, plan, checked);
+    }
   }
   written_entries_ = check.KeptLog.Entries;
   kept_log_ = check.KeptLog.Lines;
@@ -206,12 +209,11 @@ void TRunEngine::SaveResultLog(const TRunPlan& plan) {
   TStringList(std::move(lines)).SaveToFile(files_, plan.ResultLog);
 }
 
-void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan,
-                                 TClock::time_point started) {
+void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds) {
   const std::string what = ReplacedText(output_dir_, check.Replaced.size());
   Report(report_.ClosingLine(TRunReport::End::kFailed, 0,
-                             static_cast<int>(plan.Request.Files.size()), SecondsSince(started),
-                             std::string(), what));
+                             static_cast<int>(plan.Request.Files.size()), seconds, std::string(),
+                             what));
   throw TRunError(what, std::string(), {}, 0, check.Replaced);
 }
 

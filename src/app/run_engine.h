@@ -186,8 +186,7 @@ class TRunEngine : private THandlerHost {
   int InsertSource(const std::string& description, int firstLine);
   [[noreturn]] void Refuse(const TRunCheck& check, const TRunPlan& plan,
                            TClock::time_point started);
-  [[noreturn]] void RefuseReplacing(const TRunCheck& check, const TRunPlan& plan,
-                                    TClock::time_point started);
+  [[noreturn]] void RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds);
   void SaveResultLog(const TRunPlan& plan);
   [[noreturn]] void Fail(const std::string& file, const std::string& message, int done,
                          const TRunPlan& plan, TClock::time_point started);
