@@ -99,6 +99,7 @@ void TMainForm::BCheckClick() {
   Results.Text.clear();
   for (const TProblem& problem : check.Problems) ReportLine(problem.Text());
   for (const TDescriptionRoom& room : check.Room) ReportLine(RoomLine(room));
+  for (const std::string& line : ReplacedLines(folder, check.Replaced)) ReportLine(line);
   const int errors = check.Errors();
   ReportLine(CheckClosingLine(LogList.Count(), errors));
   SaveLog.Enabled = true;

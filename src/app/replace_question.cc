@@ -31,6 +31,14 @@ std::string ReplacedText(const std::string& folder, size_t count) {
   return Files(count) + " in " + folder + " would be replaced with other bytes";
 }
 
+std::vector<std::string> ReplacedLines(const std::string& folder,
+                                       const std::vector<std::string>& files) {
+  std::vector<std::string> lines;
+  for (const std::string& file : files) lines.push_back(file + " would be replaced");
+  if (!files.empty()) lines.push_back(ReplacedText(folder, files.size()));
+  return lines;
+}
+
 std::string ReplaceQuestionText(const std::string& folder, const std::vector<std::string>& files) {
   std::string text = "The folder " + folder + " holds " + Files(files.size()) +
                      " that this extraction would replace with other bytes:\n\n";

@@ -23,6 +23,11 @@ inline constexpr size_t kReplaceQuestionNames = 5;
 // "2 files in /home/me/gw would be replaced with other bytes".
 std::string ReplacedText(const std::string& folder, size_t count);
 
+// What a check reports of them: each file ("/home/me/gw/menus.txt would be replaced"), then
+// ReplacedText; nothing when there are none.
+std::vector<std::string> ReplacedLines(const std::string& folder,
+                                       const std::vector<std::string>& files);
+
 // The window's question: the folder, how many files and the first few of them (below the
 // folder, by their place in it).
 std::string ReplaceQuestionText(const std::string& folder, const std::vector<std::string>& files);

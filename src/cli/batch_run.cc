@@ -4,6 +4,7 @@
 
 #include "app/check_report.h"
 #include "app/error_display.h"
+#include "app/replace_question.h"
 #include "app/run_engine.h"
 #include "cli/console.h"
 #include "cli/console_observer.h"
@@ -37,6 +38,9 @@ int CheckFiles(const TBatchOptions& options, THandlerSet& handlers) {
     const TRunCheck check = engine.Check(engine.Plan(request));
     for (const TProblem& problem : check.Problems) std::cout << problem.Text() << "\n";
     for (const TDescriptionRoom& room : check.Room) std::cout << RoomLine(room) << "\n";
+    for (const std::string& line : ReplacedLines(request.OutputDir, check.Replaced)) {
+      std::cout << line << "\n";
+    }
     const int errors = check.Errors();
     std::cout << CheckClosingLine(static_cast<int>(request.Files.size()), errors) << std::endl;
     return errors == 0 ? 0 : 1;

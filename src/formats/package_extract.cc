@@ -37,7 +37,9 @@ namespace {
 void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string& entryPath,
                     const TEntryRecord& record) {
   // Only the disk's own files can be removed by a signal handler. A new file is registered
-  // before it is created, so that not even an empty one can stay.
+  // before it is created, so that not even an empty one can stay. (A file already there is
+  // registered again only once it is open; a signal in the instant before its creation fails
+  // removes a file that the run's check found it may replace.)
   const bool onDisk = &files == &SystemFileSystem();
   int slot = onDisk ? RegisterPendingPath(entryPath.c_str()) : -1;
   std::unique_ptr<TFileStream> entry;

@@ -228,6 +228,15 @@ TEST(BatchCli, ExtractionOverEditedFilesNeedsOverwrite) {
   WriteFile(entry, "TWO");
   const std::string log = ReadFile(dir.File("w/result.log"));
 
+  // --check lists them, as no problem.
+  const auto check = RunBatch({"--check", "--out", "w", "p.dat"}, dir.path());
+  EXPECT_EQ(check.ExitCode, 0) << check.Err;
+  EXPECT_EQ(Lines(check.Out),
+            (std::vector<std::string>{entry + " would be replaced",
+                                      "1 file in " + testing::Native(dir.File("w")) +
+                                          " would be replaced with other bytes",
+                                      "Check: 1 file; no problems found"}));
+
   const auto refused = RunBatch({"--out", "w", "p.dat"}, dir.path());
   EXPECT_EQ(refused.ExitCode, 1);
   const std::string folder = testing::Native(dir.File("w"));
