@@ -48,6 +48,18 @@ void THandlerSet::CheckInsertion(TFileSystem& files, const std::string& path, TP
   skerrow::CheckInsertion(files, path, problems, &room);
 }
 
+void THandlerSet::FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
+                                         const std::string& outputDir, TWrittenEntries& planned,
+                                         std::vector<std::string>& replaced) {
+  skerrow::FindReplacedEntryFiles(files, path, outputDir, planned, replaced);
+}
+
+void THandlerSet::FindReplacedBlockText(TFileSystem& files, const std::string& path,
+                                        const std::string& outputDir,
+                                        std::vector<std::string>& replaced) {
+  skerrow::FindReplacedBlockText(files, path, outputDir, replaced);
+}
+
 THandlerSet& DefaultHandlers() {
   static THandlerSet handlers;
   return handlers;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/format_handlers.h"
 #include "formats/problems.h"
@@ -32,6 +33,14 @@ class THandlerSet {
   virtual uint32_t CheckRebuild(TFileStream& source);
   virtual void CheckInsertion(TFileSystem& files, const std::string& path, TProblems& problems,
                               std::vector<TBlockRoom>& room);
+
+  // What extracting an input into outputDir would replace with other bytes (input_checks.h).
+  virtual void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
+                                      const std::string& outputDir, TWrittenEntries& planned,
+                                      std::vector<std::string>& replaced);
+  virtual void FindReplacedBlockText(TFileSystem& files, const std::string& path,
+                                     const std::string& outputDir,
+                                     std::vector<std::string>& replaced);
 };
 
 // The handlers of the format modules.

@@ -69,32 +69,55 @@ void TMainForm::BAddLogClick() {
   BProcess.Enabled = false;
   BCheck.Enabled = false;
   BSaveList.Enabled = false;
+  // However the Add ends (a list that cannot be read, a question answered Cancel), a list
+  // that holds files gets its commands back.
+  struct TEnableAfter {
+    TMainForm& Form;
+    ~TEnableAfter() {
+      if (Form.LogList.Count() > 0) Form.EnableListCommands(true);
+    }
+  } enableAfter{*this};
   if (toolkit_.ExecuteDialog(SelectLog)) {
     // The next Add opens where this one was confirmed.
     SelectLog.InitialDir = ContainingFolder(SelectLog.FileName());
     AddChosenFiles();
   }
-  if (LogList.Count() > 0) EnableListCommands(true);
 }
 
-// What a confirmed SelectLog adds: SelectLog.Files under the filter in force.
+// What a confirmed SelectLog adds: SelectLog.Files under the filter in force. Files of another
+// kind than the list holds, and project lists (whose logs take the list's place), replace the
+// list: where it holds anything, the user is asked first, and Cancel leaves it as it was.
 void TMainForm::AddChosenFiles() {
   const TInputKind kind = KindAtFilter(SelectLog.FilterIndex);
-  if (kind != CurrentKind) LogList.Clear();
-  CurrentKind = kind;
+  std::vector<std::string> items = SelectLog.Files;
+  std::string lists;
   if (kind == TInputKind::kList) {
     // Every list chosen is read, in order: the input list becomes the logs of all of them.
     // All are read before the input list changes, so a list that cannot be read leaves it
     // as it was.
-    std::vector<std::string> logs = TRunEngine::RunFilesOf(files_, kind, SelectLog.Files);
-    project_list_.clear();
-    for (const auto& file : SelectLog.Files) {
-      project_list_ += (project_list_.empty() ? "" : ", ") + FileNamePart(file);
+    try {
+      items = TRunEngine::RunFilesOf(files_, kind, SelectLog.Files);
+    } catch (const Error&) {
+      if (CurrentKind != TInputKind::kNone) SelectLog.FilterIndex = FilterPositionOf(CurrentKind);
+      throw;
     }
-    LogList.SetItems(std::move(logs));
-  } else {
-    for (const auto& file : SelectLog.Files) LogList.Add(file);
+    for (const auto& file : SelectLog.Files) {
+      lists += (lists.empty() ? "" : ", ") + FileNamePart(file);
+    }
   }
+  const bool replaces = kind != CurrentKind || kind == TInputKind::kList;
+  if (replaces && LogList.Count() > 0 &&
+      !toolkit_.AskReplace(kReplaceListTitle,
+                           "Replace the " + ListKindText() + " in the list with " +
+                               KindCountText(kind, static_cast<int>(items.size()), lists) + "?")) {
+    // The filter in force stays that of the files in the list.
+    SelectLog.FilterIndex = FilterPositionOf(CurrentKind);
+    return;
+  }
+  if (replaces) LogList.Clear();
+  CurrentKind = kind;
+  if (kind == TInputKind::kList) project_list_ = lists;
+  for (auto& item : items) LogList.Add(std::move(item));
 }
 
 void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
@@ -111,21 +134,29 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
   BProcess.Enabled = false;
   BCheck.Enabled = false;
   BSaveList.Enabled = false;
+  struct TEnableAfter {
+    TMainForm& Form;
+    ~TEnableAfter() {
+      if (Form.LogList.Count() > 0) Form.EnableListCommands(true);
+    }
+  } enableAfter{*this};
   SelectLog.FilterIndex = FilterPositionOf(kind);
   SelectLog.Files = paths;
   AddChosenFiles();
-  if (LogList.Count() > 0) EnableListCommands(true);
+}
+
+std::string TMainForm::KindCountText(TInputKind kind, int n, const std::string& lists) {
+  const TInputKindRow* row = InputKindRow(kind);
+  std::string text =
+      std::to_string(n) + " " +
+      (row == nullptr ? (n == 1 ? "file" : "files") : (n == 1 ? row->One : row->Many));
+  if (kind == TInputKind::kList) text += " from " + lists;
+  return text;
 }
 
 std::string TMainForm::ListKindText() const {
   const int n = LogList.Count();
-  if (n == 0) return std::string();
-  const TInputKindRow* row = InputKindRow(CurrentKind);
-  std::string text =
-      std::to_string(n) + " " +
-      (row == nullptr ? (n == 1 ? "file" : "files") : (n == 1 ? row->One : row->Many));
-  if (CurrentKind == TInputKind::kList) text += " from " + project_list_;
-  return text;
+  return n == 0 ? std::string() : KindCountText(CurrentKind, n, project_list_);
 }
 
 void TMainForm::BSaveListClick() {

@@ -82,6 +82,12 @@ class TMainForm : private TRunObserver {
   // What the input list holds, for the window to show with it: "3 packages", "1 block
   // description", "2 result logs", "4 result logs from mods.lst"; empty for an empty list.
   std::string ListKindText() const;
+  // n files of kind so ("1 package", "4 result logs from mods.lst" with lists "mods.lst").
+  static std::string KindCountText(TInputKind kind, int n, const std::string& lists);
+
+  // The question before an Add or a drop replaces the list ("Replace the 1000 packages in the
+  // list with 1 result log?").
+  static constexpr const char* kReplaceListTitle = "Replace the list?";
 
   // A batch run is in progress (its commands then stay disabled).
   bool Running() const { return engine_.Running(); }
@@ -112,10 +118,11 @@ class TMainForm : private TRunObserver {
   void FileFinished(const std::string& path) override;
   void ReportLine(const std::string& line) override;
   void ProcessMessages() override { toolkit_.ProcessMessages(); }
+  bool ConfirmReplace(const std::string& folder, const std::vector<std::string>& files) override;
 
   void AddChosenFiles();
   bool SelectOutputFolder(TRunPlan& plan);
-  void RunPlan(const TRunPlan& plan);
+  bool RunPlan(const TRunPlan& plan);
   void EnableListCommands(bool enabled);
   void ShowStatus();
 

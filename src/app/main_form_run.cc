@@ -5,6 +5,7 @@
 #include "app/check_report.h"
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
+#include "app/replace_question.h"
 #include "platform/error.h"
 
 namespace skerrow {
@@ -42,12 +43,14 @@ void TMainForm::BProcessClick() {
   // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   TRunPlan plan;
   plan.Request = {CurrentKind, LogList.Items, output_dir_};
-  if (SelectOutputFolder(plan)) RunPlan(plan);
+  // A run the user cancelled at the Replace question has nothing to close with.
+  if (SelectOutputFolder(plan) && !RunPlan(plan)) return;
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,
                        TMessageIcon::kInformation);
 }
 
-void TMainForm::RunPlan(const TRunPlan& plan) {
+// Returns false when the user cancelled the run at the Replace question.
+bool TMainForm::RunPlan(const TRunPlan& plan) {
   Results.Text.clear();
   // However the run ends, the keyboard goes back to the list.
   struct TFocusListAfter {
@@ -59,6 +62,15 @@ void TMainForm::RunPlan(const TRunPlan& plan) {
     TCommandsOff off({&BAddLog, &BRemLog, &BClearAll, &BSaveList, &BProcess, &BCheck});
     result = engine_.Run(plan, *this);
   } catch (const TRunError& error) {
+    if (!error.Replaced().empty()) {
+      // Cancel: nothing was written, which the report's closing line and the status line say.
+      Stop.Enabled = false;
+      status_text_.clear();
+      CurrentMessage.Caption = "Cancelled: nothing was written";
+      Extracted.Caption.clear();
+      SaveLog.Enabled = true;
+      return false;
+    }
     // The window shows that the run has ended: nothing to stop, and the status line says where
     // and why; the bars stay where the run stopped; the report can be saved.
     Stop.Enabled = false;
@@ -72,6 +84,11 @@ void TMainForm::RunPlan(const TRunPlan& plan) {
   CurrentMessage.Caption.clear();
   Extracted.Caption.clear();
   if (!Results.Text.empty()) SaveLog.Enabled = true;
+  return true;
+}
+
+bool TMainForm::ConfirmReplace(const std::string& folder, const std::vector<std::string>& files) {
+  return toolkit_.AskReplace(kReplaceTitle, ReplaceQuestionText(folder, files));
 }
 
 // Check: every problem of every input, found as a run would find them, into the report; nothing
@@ -87,6 +104,7 @@ void TMainForm::BCheckClick() {
   Results.Text.clear();
   for (const TProblem& problem : check.Problems) ReportLine(problem.Text());
   for (const TDescriptionRoom& room : check.Room) ReportLine(RoomLine(room));
+  for (const std::string& line : ReplacedLines(folder, check.Replaced)) ReportLine(line);
   const int errors = check.Errors();
   ReportLine(CheckClosingLine(LogList.Count(), errors));
   SaveLog.Enabled = true;

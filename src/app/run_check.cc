@@ -26,14 +26,36 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
   // Rebuilt packages go into the output folder: the check looks at where they would go.
   output_dir_ = plan.Request.OutputDir;
   TRunCheck check;
+  // An extraction's result log keeps the sections of the other sources of the log there, whose
+  // entry files stay taken: the entry files this run writes are planned after them.
+  TWrittenEntries planned;
+  if (!plan.ResultLog.empty()) {
+    check.KeptLog = KeptResultLog(files_, plan.ResultLog, output_dir_, plan.Request.Files);
+    planned = check.KeptLog.Entries;
+  }
   for (const std::string& file : plan.Request.Files) {
     const size_t before = check.Problems.size();
+    // What an input would replace is looked for only where it has no problem: a run with one
+    // writes nothing anyway.
+    const auto findReplaced = [&](auto find) {
+      if (check.Problems.size() > before) return;
+      try {
+        find();
+      } catch (const Error& error) {
+        check.Problems.push_back(TProblem::Of("", 0, "", error.what()));
+      }
+    };
     switch (plan.Request.Kind) {
       case TInputKind::kPackage:
         handlers_.CheckPackage(files_, file, check.Problems);
+        findReplaced([&] {
+          handlers_.FindReplacedEntryFiles(files_, file, output_dir_, planned, check.Replaced);
+        });
         break;
       case TInputKind::kText:
         handlers_.CheckExtraction(files_, file, check.Problems);
+        findReplaced(
+            [&] { handlers_.FindReplacedBlockText(files_, file, output_dir_, check.Replaced); });
         break;
       case TInputKind::kLog:
       case TInputKind::kList:
@@ -44,6 +66,7 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
     }
     for (size_t i = before; i < check.Problems.size(); ++i) check.Problems[i].Input = file;
   }
+  if (check.KeptLog.ReplacesOther) check.Replaced.push_back(plan.ResultLog);
   return check;
 }
 

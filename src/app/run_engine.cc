@@ -2,14 +2,20 @@
 
 #include "app/check_report.h"
 #include "app/keyword_line.h"
+#include "app/replace_question.h"
 #include "platform/escaped_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
 
 std::string TRunError::StatusText() const {
-  return file_.empty() ? "Failed: " + std::string(what())
-                       : "Failed at " + FileNamePart(file_) + ": " + what();
+  std::string text = file_.empty() ? "Failed: " + std::string(what())
+                                   : "Failed at " + FileNamePart(file_) + ": " + what();
+  if (logged_files_ > 0) {
+    text += "; result log of " + std::to_string(logged_files_) +
+            (logged_files_ == 1 ? " file" : " files") + " written";
+  }
+  return text;
 }
 
 TRunEngine::TRunEngine(TFileSystem& files, THandlerSet& handlers)
@@ -68,6 +74,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   output_dir_ = plan.Request.OutputDir;
   result_lines_.Clear();
   written_entries_.clear();
+  kept_log_.clear();
   report_.Start(files_, output_dir_);
   // Relative entry paths of a result log are taken against the output folder. A folder that
   // cannot be entered shows when a handler writes into it.
@@ -82,6 +89,15 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   for (const TProblem& problem : check.Problems) Report(problem.Text());
   for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
   if (check.Errors() > 0) Refuse(check, plan, started);
+  if (!check.Replaced.empty() && !plan.Request.Overwrite) {
+    // The time a question waits for its answer is no part of the run.
+    const double checked = SecondsSince(started);
+    if (!observer.ConfirmReplace(output_dir_, check.Replaced)) {
+      RefuseReplacing(check, plan, checked);
+    }
+  }
+  written_entries_ = check.KeptLog.Entries;
+  kept_log_ = check.KeptLog.Lines;
   // Only a run that goes on to write makes its folder, with its parents; one that cannot be
   // made ends the run here, named, before any file is written.
   if (plan.MakesOutputDir) {
@@ -106,7 +122,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
 
   if (!result_lines_.Empty() && !plan.ResultLog.empty()) {
     try {
-      result_lines_.SaveToFile(files_, plan.ResultLog);
+      SaveResultLog(plan);
     } catch (const std::exception& error) {
       Fail(std::string(), FullMessage(error), result.FilesDone, plan, started);
     }
@@ -127,6 +143,7 @@ int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
   int done = 0;
   for (int i = 0; i < count; ++i) {
     const std::string& item = items[static_cast<size_t>(i)];
+    const int linesBefore = result_lines_.Count();
     result_lines_.Add(FormatLine(row != nullptr ? row->FormatName : ""));
     result_lines_.Add(SourceLine(item));
     done_.Clear();
@@ -136,6 +153,8 @@ int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
       RunFile(kind, item);
     } catch (const std::exception& error) {
       Report(report_.FileLine(item, done_, TRunReport::End::kFailed, FullMessage(error)));
+      // The result log names only the files that were finished.
+      result_lines_.Lines().resize(static_cast<size_t>(linesBefore));
       Fail(item, FullMessage(error), done, plan, started);
     }
     observer_->FileFinished(item);
@@ -167,12 +186,44 @@ void TRunEngine::RunFile(TInputKind kind, const std::string& path) {
   }
 }
 
+// A run that an input file failed still writes the result log of the files it finished, as
+// Stop does, so that a replay puts back what was extracted. (A failure to write the log itself
+// comes here with no file, and tries no second time.)
 void TRunEngine::Fail(const std::string& file, const std::string& message, int done,
                       const TRunPlan& plan, TClock::time_point started) {
+  std::string resultLog;
+  std::string reason = file.empty() ? message : std::string();
+  if (!file.empty() && done > 0 && !plan.ResultLog.empty() && !result_lines_.Empty()) {
+    try {
+      SaveResultLog(plan);
+      resultLog = plan.ResultLog;
+    } catch (const std::exception& error) {
+      reason = "the result log was not written: " + FullMessage(error);
+    }
+  }
   Report(report_.ClosingLine(TRunReport::End::kFailed, done,
                              static_cast<int>(plan.Request.Files.size()), SecondsSince(started),
-                             std::string(), file.empty() ? message : std::string()));
-  throw TRunError(message, file);
+                             resultLog, reason));
+  throw TRunError(message, file, {}, resultLog.empty() ? 0 : done);
+}
+
+// The run's own lines after what it keeps of the log it replaces.
+void TRunEngine::SaveResultLog(const TRunPlan& plan) {
+  if (kept_log_.empty()) {
+    result_lines_.SaveToFile(files_, plan.ResultLog);
+    return;
+  }
+  std::vector<std::string> lines = kept_log_;
+  lines.insert(lines.end(), result_lines_.Lines().begin(), result_lines_.Lines().end());
+  TStringList(std::move(lines)).SaveToFile(files_, plan.ResultLog);
+}
+
+void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds) {
+  const std::string what = ReplacedText(output_dir_, check.Replaced.size());
+  Report(report_.ClosingLine(TRunReport::End::kFailed, 0,
+                             static_cast<int>(plan.Request.Files.size()), seconds, std::string(),
+                             what));
+  throw TRunError(what, std::string(), {}, 0, check.Replaced);
 }
 
 void TRunEngine::Refuse(const TRunCheck& check, const TRunPlan& plan, TClock::time_point started) {

@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/handler_set.h"
 #include "app/input_kind.h"
+#include "app/kept_log.h"
 #include "app/run_report.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
@@ -27,6 +28,9 @@ struct TRunRequest {
   TInputKind Kind = TInputKind::kNone;
   std::vector<std::string> Files;
   std::string OutputDir;
+  // An extraction may replace files of the output folder with other bytes without asking (the
+  // window's user answered Replace, or --overwrite was given).
+  bool Overwrite = false;
 };
 
 // A run worked out before anything is written.
@@ -51,10 +55,14 @@ struct TDescriptionRoom {
 };
 
 // What the check of a run found: every problem of every input, and the room of every block a
-// text goes into.
+// text goes into. For an extraction also the files of the output folder it would replace with
+// other bytes (entry files, block text files, a file at the result log's place that is no result
+// log), and what it keeps of the result log there (kept_log.h).
 struct TRunCheck {
   TProblems Problems;
   std::vector<TDescriptionRoom> Room;
+  std::vector<std::string> Replaced;
+  TKeptLog KeptLog;
   int Errors() const { return ErrorCount(Problems); }
 };
 
@@ -65,16 +73,30 @@ struct TRunCheck {
 // carries the problems, and what() is the first of them (with how many more there are).
 class TRunError : public Error {
  public:
-  TRunError(const std::string& message, std::string file, TProblems problems = {})
-      : Error(message), file_(std::move(file)), problems_(std::move(problems)) {}
+  TRunError(const std::string& message, std::string file, TProblems problems = {},
+            int loggedFiles = 0, std::vector<std::string> replaced = {})
+      : Error(message),
+        file_(std::move(file)),
+        problems_(std::move(problems)),
+        logged_files_(loggedFiles),
+        replaced_(std::move(replaced)) {}
   const std::string& File() const { return file_; }
   const TProblems& Problems() const { return problems_; }
-  // The status line's text for it: "Failed at menu.dat: Stream read error".
+  // A run refused because it would replace files with other bytes, and was not allowed to: the
+  // files.
+  const std::vector<std::string>& Replaced() const { return replaced_; }
+  // The input files finished before the failure that the result log written names (0: no log
+  // was written).
+  int LoggedFiles() const { return logged_files_; }
+  // The status line's text for it: "Failed at menu.dat: Stream read error", and after a
+  // failure with files finished before it "; result log of 1 file written".
   std::string StatusText() const;
 
  private:
   std::string file_;
   TProblems problems_;
+  int logged_files_ = 0;
+  std::vector<std::string> replaced_;
 };
 
 // What a run tells whoever started it, as it goes.
@@ -92,6 +114,13 @@ class TRunObserver {
   virtual void ReportLine(const std::string& line) = 0;
   // Lets pending messages run: where a window stays live and Stop reaches the run.
   virtual void ProcessMessages() = 0;
+  // The extraction would replace files in folder with other bytes: may it? Asked before
+  // anything is written, unless the request allows it already; no: the run writes nothing.
+  virtual bool ConfirmReplace(const std::string& folder, const std::vector<std::string>& files) {
+    (void)folder;
+    (void)files;
+    return false;
+  }
 };
 
 class TRunEngine : private THandlerHost {
@@ -112,8 +141,10 @@ class TRunEngine : private THandlerHost {
   TRunCheck Check(const TRunPlan& plan);
 
   // Carries the plan out; a run is in progress until it returns. It checks every input first
-  // and writes nothing when any is wrong; the report lists the problems and the room. An error
-  // ends the run after the report said so, and is raised again as a TRunError.
+  // and writes nothing when any is wrong; the report lists the problems and the room. An
+  // extraction that would replace files with other bytes goes on only when the request or the
+  // observer allows it. An error ends the run after the report said so, and is raised again as
+  // a TRunError; an input file that fails still leaves the result log of the files finished.
   TRunResult Run(const TRunPlan& plan, TRunObserver& observer);
 
   // Stop: the run ends after the input file (in a replay, the source line) in hand.
@@ -121,7 +152,8 @@ class TRunEngine : private THandlerHost {
   bool StopRequested() const { return stop_requested_; }
   bool Running() const { return observer_ != nullptr; }
 
-  // The lines of the result log the last run built (also when it was not written).
+  // The lines the last run built for the result log, its own (the kept sections of an earlier
+  // log go before them), also when the log was not written.
   const TStringList& ResultLines() const { return result_lines_; }
 
   // The files a run of kind takes for the files chosen: a project list's result logs in the
@@ -155,6 +187,8 @@ class TRunEngine : private THandlerHost {
   int InsertSource(const std::string& description, int firstLine);
   [[noreturn]] void Refuse(const TRunCheck& check, const TRunPlan& plan,
                            TClock::time_point started);
+  [[noreturn]] void RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds);
+  void SaveResultLog(const TRunPlan& plan);
   [[noreturn]] void Fail(const std::string& file, const std::string& message, int done,
                          const TRunPlan& plan, TClock::time_point started);
   void Report(const std::string& line);
@@ -168,6 +202,7 @@ class TRunEngine : private THandlerHost {
   std::string output_dir_;
   TStringList result_lines_;
   TWrittenEntries written_entries_;
+  std::vector<std::string> kept_log_;  // what the result log keeps of the one it replaces
   // The section file reader of the text handlers: it keeps the last description it read, and
   // writes it back when it opens the next one.
   TSectionReader sections_;

@@ -35,6 +35,10 @@ class TToolkit {
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
 
+  // A warning that something of the user's would be replaced, with Replace and Cancel (the
+  // default, so that a stray Enter replaces nothing); true for Replace.
+  virtual bool AskReplace(const std::string& title, const std::string& text) = 0;
+
   // A modal message box with an OK button, owned by the main window.
   virtual void ShowMessage(const std::string& title, const std::string& text,
                            TMessageIcon icon) = 0;

@@ -9,7 +9,7 @@ namespace skerrow {
 namespace {
 
 const char* const kUsageHead =
-    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...\n"
+    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] [--overwrite] FILE...\n"
     "       skerrow-batch --check [--out DIR] [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
     "       skerrow-batch --make-table CODETABLE [--code-page N] > TABLE.tbl\n"
@@ -29,6 +29,10 @@ const char* const kUsageTail =
     "Every input is checked before anything is written: when any is wrong, nothing is written\n"
     "and every problem is listed with its file, line and block.\n"
     "\n"
+    "An extraction that would replace files in DIR with other bytes (entry files, block text\n"
+    "files: your edits) lists them and writes nothing, unless --overwrite is given. The result\n"
+    "log in DIR keeps the sections of the sources that the run does not extract again.\n"
+    "\n"
     "  --check    only check: list every problem of every input and how full the blocks that\n"
     "             text goes into are; write nothing (no folder, no result log, no .bak).\n"
     "             Relative paths in descriptions lead where the run's would: into --out DIR\n"
@@ -36,6 +40,7 @@ const char* const kUsageTail =
     "             (warnings are listed), 1 otherwise\n"
     "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
     "             written where), then a closing line\n"
+    "  --overwrite  let an extraction replace files in DIR that hold other bytes\n"
     "  --list     print the directory of each package, one entry a line, tab-separated:\n"
     "             index, entry file name of an extraction, stored name, size, offset,\n"
     "             Reserved; writes nothing\n"
@@ -90,6 +95,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
       options.Version = true;
     } else if (arg == "--verbose" || arg == "-v") {
       options.Verbose = true;
+    } else if (arg == "--overwrite") {
+      options.Overwrite = true;
     } else if (arg == "--list") {
       options.List = true;
     } else if (arg == "--check") {
@@ -142,8 +149,10 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
     return {std::nullopt, "--code-page goes with --make-table only"};
   }
   if (options.List) {
-    if (out_given || kind_given || options.Verbose || !options.MakeTable.empty()) {
-      return {std::nullopt, "--list runs nothing: no --out, --kind, --verbose or --make-table"};
+    if (out_given || kind_given || options.Verbose || options.Overwrite ||
+        !options.MakeTable.empty()) {
+      return {std::nullopt,
+              "--list runs nothing: no --out, --kind, --verbose, --overwrite or --make-table"};
     }
     if (options.Files.empty()) return {std::nullopt, "no packages to list"};
     return {options, ""};

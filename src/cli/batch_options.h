@@ -1,4 +1,5 @@
-// The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose] FILE...
+// The command line of skerrow-batch:  --out DIR [--kind dat|trc|lst|log] [--verbose]
+//                                       [--overwrite] FILE...
 //                                     --list PACKAGE...
 //                                     --make-table CODETABLE [--code-page N]
 #pragma once
@@ -16,9 +17,10 @@ struct TBatchOptions {
   std::string OutputDir;
   TInputKind Kind = TInputKind::kNone;
   std::vector<std::string> Files;
-  bool Verbose = false;  // the run's report to stderr
-  bool List = false;     // print the packages' directories instead of a run
-  bool Check = false;    // check the inputs of a run and write nothing
+  bool Verbose = false;    // the run's report to stderr
+  bool Overwrite = false;  // an extraction may replace files with other bytes
+  bool List = false;       // print the packages' directories instead of a run
+  bool Check = false;      // check the inputs of a run and write nothing
   bool Help = false;
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of

@@ -4,6 +4,7 @@
 
 #include "app/check_report.h"
 #include "app/error_display.h"
+#include "app/replace_question.h"
 #include "app/run_engine.h"
 #include "cli/console.h"
 #include "cli/console_observer.h"
@@ -25,7 +26,7 @@ TRunRequest RequestOf(TFileSystem& files, const TBatchOptions& options) {
   std::vector<std::string> chosen;
   for (const auto& file : options.Files) chosen.push_back(files.AbsolutePath(file));
   return {options.Kind, TRunEngine::RunFilesOf(files, options.Kind, chosen),
-          files.AbsolutePath(options.OutputDir)};
+          files.AbsolutePath(options.OutputDir), options.Overwrite};
 }
 
 // --check: every problem and the room of every block on stdout, then a closing line.
@@ -37,6 +38,9 @@ int CheckFiles(const TBatchOptions& options, THandlerSet& handlers) {
     const TRunCheck check = engine.Check(engine.Plan(request));
     for (const TProblem& problem : check.Problems) std::cout << problem.Text() << "\n";
     for (const TDescriptionRoom& room : check.Room) std::cout << RoomLine(room) << "\n";
+    for (const std::string& line : ReplacedLines(request.OutputDir, check.Replaced)) {
+      std::cout << line << "\n";
+    }
     const int errors = check.Errors();
     std::cout << CheckClosingLine(static_cast<int>(request.Files.size()), errors) << std::endl;
     return errors == 0 ? 0 : 1;
@@ -72,7 +76,11 @@ int RunBatchFiles(const TBatchOptions& options, THandlerSet& handlers) {
     // Every problem the check found, each on a line of its own (with --verbose the report
     // listed them already); an error while writing names the file it came from, and the
     // report's closing line says what had been written by then.
-    if (!error.Problems().empty()) {
+    if (!error.Replaced().empty()) {
+      // The files an extraction would replace, each on a line of its own, then what to do.
+      for (const std::string& file : error.Replaced()) PrintErrorText(file + " would be replaced");
+      PrintErrorText(observer.LastReportLine() + " (give --overwrite to replace them)");
+    } else if (!error.Problems().empty()) {
       if (!options.Verbose) {
         for (const TProblem& problem : error.Problems()) PrintErrorText(problem.Text());
       }

@@ -2,8 +2,11 @@
 
 #include "formats/block_description.h"
 #include "formats/code_table.h"
+#include "formats/entry_file_name.h"
 #include "formats/package_directory.h"
+#include "formats/text_extract.h"
 #include "formats/text_insertion.h"
+#include "platform/compare_stream.h"
 #include "platform/error.h"
 #include "platform/number_text.h"
 
@@ -62,6 +65,55 @@ void CheckExtraction(TFileSystem& files, const std::string& descriptionPath, TPr
   } catch (const Error& error) {
     noted("", FullMessage(error));
   }
+}
+
+namespace {
+
+// The file at path holds exactly count bytes from the package's position on.
+bool HoldsBytes(TFileStream& file, TFileStream& package, uint64_t count) {
+  if (file.Size() != static_cast<int64_t>(count)) return false;
+  TCompareStream compare(&file);
+  compare.CopyFrom(package, count);
+  return compare.Same();
+}
+
+}  // namespace
+
+void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
+                            const std::string& outputDir, TWrittenEntries& planned,
+                            std::vector<std::string>& replaced) {
+  const std::unique_ptr<TFileStream> package = files.Open(path, TFileStream::Mode::kRead);
+  TPackageDirectory directory(*package, TPackageDirectory::Names::kRead);
+  for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
+    directory.ReadEntry();
+    const std::string ext = EntryExtension(directory.Name());
+    const std::string entryPath =
+        UnwrittenEntryPath(files, planned, EntryTypeFolder(outputDir, ext), i, ext);
+    planned.insert(files.PathKey(entryPath));
+    // Only a file there can be replaced; a folder in the way shows when the run writes.
+    if (!files.IsFile(entryPath)) continue;
+    const std::unique_ptr<TFileStream> existing = files.OpenIfExists(entryPath);
+    if (!existing) continue;
+    const TEntryRecord& record = directory.Record();
+    if (!directory.DataInFile()) ThrowReadError();
+    package->Seek(record.DataOffset);
+    if (!HoldsBytes(*existing, *package, record.DataSize)) replaced.push_back(entryPath);
+  }
+}
+
+void FindReplacedBlockText(TFileSystem& files, const std::string& path,
+                           const std::string& outputDir, std::vector<std::string>& replaced) {
+  const std::string textPath = BlockTextFilePath(outputDir, path);
+  if (!files.IsFile(textPath)) return;
+  const std::unique_ptr<TFileStream> existing = files.OpenIfExists(textPath);
+  if (!existing) return;
+  TSectionReader description;
+  const std::unique_ptr<TFileStream> exe =
+      OpenDescribedExecutable(files, description, path, TFileStream::Mode::kRead);
+  TCompareStream text(existing.get());
+  TCompareStream values(nullptr);
+  WriteBlockTexts(files, description, *exe, text, values);
+  if (!text.Same()) replaced.push_back(textPath);
 }
 
 }  // namespace skerrow

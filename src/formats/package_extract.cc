@@ -23,8 +23,55 @@
 #include "formats/package_directory.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/pending_registry.h"
 
 namespace skerrow {
+
+namespace {
+
+// The entry's data into the file at entryPath, written under that name: while it is written
+// the path is in the signal registry, so a program ended by a signal (a second Ctrl-C,
+// SIGTERM, SIGHUP, the console closed) removes it, and an error removes it too. No entry file
+// is left cut short under its own name. (Writing beside it and renaming would do the same at
+// the cost of a rename per entry, which for many small entries takes more than the writing.)
+void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string& entryPath,
+                    const TEntryRecord& record) {
+  // Only the disk's own files can be removed by a signal handler. A new file is registered
+  // before it is created, so that not even an empty one can stay. (A file already there is
+  // registered again only once it is open; a signal in the instant before its creation fails
+  // removes a file that the run's check found it may replace.)
+  const bool onDisk = &files == &SystemFileSystem();
+  int slot = onDisk ? RegisterPendingPath(entryPath.c_str()) : -1;
+  std::unique_ptr<TFileStream> entry;
+  try {
+    entry = files.Open(entryPath, TFileStream::Mode::kCreateNew);
+  } catch (const Error&) {
+    UnregisterPendingPath(slot);
+    slot = -1;
+  }
+  if (!entry) {
+    // A file is there. Opened without cutting it first: should the entry path name the package
+    // itself, it is refused untouched rather than truncated while it is being read.
+    entry = files.Open(entryPath, TFileStream::Mode::kCreateKeep);
+    if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
+    slot = onDisk ? RegisterPendingPath(entryPath.c_str()) : -1;
+  }
+  try {
+    if (entry->SizeAtOpen() != 0) entry->Truncate(0);
+    package.Seek(record.DataOffset);
+    entry->CopyFrom(package, record.DataSize);
+    entry->Close();
+  } catch (const Error&) {
+    entry.reset();
+    // The cut file goes, which also gives back the room a full disk needs for the result log.
+    (void)files.Remove(entryPath);
+    UnregisterPendingPath(slot);
+    throw;
+  }
+  UnregisterPendingPath(slot);
+}
+
+}  // namespace
 
 void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
                     TWrittenEntries& written, TStringList& resultLines) {
@@ -54,18 +101,8 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
 
     const TEntryRecord& record = directory.Record();
     directory.ThrowUnlessDataInFile();
-    {
-      // Opened without cutting it first: should the entry path name the package itself, it is
-      // refused untouched rather than truncated while it is being read.
-      const std::unique_ptr<TFileStream> entry =
-          files.Open(entryPath, TFileStream::Mode::kCreateKeep);
-      if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
-      if (entry->SizeAtOpen() != 0) entry->Truncate(0);
-      written.insert(files.PathKey(entryPath));
-      package.Seek(record.DataOffset);
-      entry->CopyFrom(package, record.DataSize);
-      entry->Close();
-    }
+    WriteEntryFile(files, package, entryPath, record);
+    written.insert(files.PathKey(entryPath));
     resultLines.Add(entryPath);
 
     ShowFileProgress(host, i, count);

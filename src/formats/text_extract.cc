@@ -23,6 +23,7 @@
 #include "formats/code_table.h"
 #include "formats/format_handlers.h"
 #include "formats/glyph_record.h"
+#include "formats/text_extract.h"
 #include "formats/text_insertion.h"
 #include "platform/line_writer.h"
 #include "platform/little_endian.h"
@@ -89,22 +90,17 @@ std::string ReadTextBlock(TFileStream& exe, const TBlock& block) {
 
 }  // namespace
 
-void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
-                    TSectionReader& description) {
-  TFileSystem& files = run.Files;
-  const std::unique_ptr<TFileStream> opened =
-      OpenDescribedExecutable(files, description, descriptionPath, TFileStream::Mode::kRead);
-  TFileStream& exe = *opened;
+std::string BlockTextFilePath(const std::string& outputDir, const std::string& descriptionPath) {
+  return JoinPath(outputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
+}
+
+int64_t WriteBlockTexts(TFileSystem& files, const TSectionReader& description, TFileStream& exe,
+                        TFileStream& textStream, TFileStream& valuesStream) {
   const int64_t exe_size = exe.Size();
   const TCodeTable code_table =
       TCodeTable::ForExtraction(files, description.ReadValue("Init", "CodeTable"));
-
-  const std::string text_path =
-      JoinPath(run.OutputDir, ChangeExt(FileNamePart(descriptionPath), ".txt"));
-  TPendingFile text_file(files, text_path);
-  TPendingFile values_file(files, JoinPath(run.OutputDir, "Vals.txt"));
-  TLineWriter text(text_file.Stream());
-  TLineWriter values(values_file.Stream());
+  TLineWriter text(textStream);
+  TLineWriter values(valuesStream);
   int64_t blocks = 0;  // text and glyph blocks, as an insertion counts them
   WalkBlocks(description, [&](const TBlock& block) {
     if (block.IsText() || block.IsGlyph()) ++blocks;
@@ -125,6 +121,19 @@ void ExtractExeText(const THandlerContext& run, const std::string& descriptionPa
   });
   text.Flush();
   values.Flush();
+  return blocks;
+}
+
+void ExtractExeText(const THandlerContext& run, const std::string& descriptionPath,
+                    TSectionReader& description) {
+  TFileSystem& files = run.Files;
+  const std::unique_ptr<TFileStream> exe =
+      OpenDescribedExecutable(files, description, descriptionPath, TFileStream::Mode::kRead);
+  const std::string text_path = BlockTextFilePath(run.OutputDir, descriptionPath);
+  TPendingFile text_file(files, text_path);
+  TPendingFile values_file(files, JoinPath(run.OutputDir, "Vals.txt"));
+  const int64_t blocks =
+      WriteBlockTexts(files, description, *exe, text_file.Stream(), values_file.Stream());
   // Both reach the disk before either is renamed, so a write error leaves the earlier pair as
   // it was. The text goes first: it is the file a translator keeps open in an editor, the one a
   // rename is likely to find held.

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include "gui/folder_chooser.h"
@@ -141,6 +142,18 @@ bool TQtToolkit::AskYesNo(const std::string& title, const std::string& text) {
   box.setDefaultButton(QMessageBox::Yes);
   FitTitle(box);
   return RunMessageBox(box) == QMessageBox::Yes;
+}
+
+bool TQtToolkit::AskReplace(const std::string& title, const std::string& text) {
+  SyncWindow();
+  QMessageBox box(QMessageBox::Warning, FromBytes(title), FromBytes(text),
+                  QMessageBox::Ok | QMessageBox::Cancel, Owner());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Ok)->setText(QObject::tr("&Replace"));
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  FitTitle(box);
+  return RunMessageBox(box) == QMessageBox::Ok;
 }
 
 void TQtToolkit::ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) {

@@ -8,8 +8,12 @@ namespace skerrow {
 
 namespace {
 
-// The title of the box being opened on this thread, until its window exists.
-thread_local const std::wstring* box_title = nullptr;
+// What the box being opened on this thread needs once its window exists.
+struct TBoxLook {
+  const std::wstring* Title;
+  bool OkIsReplace;
+};
+thread_local const TBoxLook* box_look = nullptr;
 
 // Widens the box by the room its title lacks, keeping its contents and itself centred.
 void FitTitle(HWND box, const std::wstring& title) {
@@ -32,10 +36,12 @@ void FitTitle(HWND box, const std::wstring& title) {
 
 // The box lays itself out when its dialog starts; it is widened right after that.
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                         DWORD_PTR title) {
+                         DWORD_PTR data) {
   if (message == WM_INITDIALOG) {
     const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-    FitTitle(box, *reinterpret_cast<const std::wstring*>(title));
+    const TBoxLook& look = *reinterpret_cast<const TBoxLook*>(data);
+    if (look.OkIsReplace) SetDlgItemTextW(box, IDOK, L"&Replace");
+    FitTitle(box, *look.Title);
     return result;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &BoxProc, 1);
@@ -43,13 +49,13 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
 }
 
 LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && box_title != nullptr) {
+  if (code == HCBT_CREATEWND && box_look != nullptr) {
     HWND window = reinterpret_cast<HWND>(wParam);
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     if (lstrcmpW(name, L"#32770") == 0) {
-      SetWindowSubclass(window, &BoxProc, 1, reinterpret_cast<DWORD_PTR>(box_title));
-      box_title = nullptr;
+      SetWindowSubclass(window, &BoxProc, 1, reinterpret_cast<DWORD_PTR>(box_look));
+      box_look = nullptr;
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -77,12 +83,13 @@ int TitleBarWidth(HWND window, const std::wstring& title) {
 }
 
 int ShowMessageBox(HWND owner, const std::wstring& title, const std::wstring& text, UINT style) {
-  const std::wstring* outer = box_title;
-  box_title = &title;
+  const TBoxLook* outer = box_look;
+  const TBoxLook look{&title, (style & kOkIsReplace) != 0};
+  box_look = &look;
   HHOOK hook = SetWindowsHookExW(WH_CBT, &BoxHook, nullptr, GetCurrentThreadId());
-  const int answer = MessageBoxW(owner, text.c_str(), title.c_str(), style);
+  const int answer = MessageBoxW(owner, text.c_str(), title.c_str(), style & ~kOkIsReplace);
   if (hook != nullptr) UnhookWindowsHookEx(hook);
-  box_title = outer;
+  box_look = outer;
   return answer;
 }
 

@@ -8,6 +8,9 @@
 
 namespace skerrow {
 
+// A style flag of ShowMessageBox's own, which no MB_ flag uses: the OK button reads "Replace".
+inline constexpr UINT kOkIsReplace = 0x10000000;
+
 // MessageBoxW, widened where its title needs more room; returns the button that closed it.
 int ShowMessageBox(HWND owner, const std::wstring& title, const std::wstring& text, UINT style);
 

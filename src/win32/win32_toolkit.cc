@@ -122,6 +122,13 @@ bool TWin32Toolkit::AskYesNo(const std::string& title, const std::string& text) 
          IDYES;
 }
 
+// The box's OK button is captioned Replace (message_box.h); Cancel is the default.
+bool TWin32Toolkit::AskReplace(const std::string& title, const std::string& text) {
+  SyncWindow();
+  return RunMessageBox(Widen(title), Widen(text),
+                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | kOkIsReplace) == IDOK;
+}
+
 void TWin32Toolkit::ShowMessage(const std::string& title, const std::string& text,
                                 TMessageIcon icon) {
   SyncWindow();

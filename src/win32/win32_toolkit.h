@@ -31,6 +31,7 @@ class TWin32Toolkit : public TToolkit {
   bool ExecuteDialog(TFileDialog& dialog) override;
   bool BrowseForFolder(const std::string& title, TFolderChoice& choice) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  bool AskReplace(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
   void FocusList() override;

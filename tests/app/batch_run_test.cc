@@ -57,17 +57,20 @@ TEST_F(BatchRunTest, DispatchesEveryFileAndWritesTheLogOnlyAfterExtraction) {
     SCOPED_TRACE(c.formatLine);
     const std::string out = dir.File("out");
     dir.MakeDirs(out);
-    dir.Write(out + "/result.log", "earlier");
+    // An earlier log of the same sources, which the run's own takes the place of.
+    const std::string earlier = "#Format: DAT\r\n#Source: " + dir.File("b.log") + "\r\n";
+    dir.Write(out + "/result.log", earlier);
     dir.Write(dir.File("a.log"), "#Format: DAT\r\n");
     dir.Write(dir.File("b.log"), "#Format: DAT\r\n");
     handlers.Calls.clear();
     toolkit.Messages.clear();
+    form.Invoke(&TMainForm::BClearAllClick);
     Add({dir.File("a.log"), dir.File("b.log")}, c.filter);
     ASSERT_TRUE(Process(out));
     const std::string expected = std::string(c.formatLine) + "\r\n#Source: " + dir.File("a.log") +
                                  "\r\n" + c.formatLine + "\r\n#Source: " + dir.File("b.log") +
                                  "\r\n";
-    EXPECT_EQ(Log(), c.writesLog ? expected : "earlier");
+    EXPECT_EQ(Log(), c.writesLog ? expected : earlier);
     if (c.handler) {
       ASSERT_EQ(handlers.Calls.size(), 2u);
       EXPECT_EQ(handlers.Calls[0].Handler, c.handler);
@@ -140,23 +143,26 @@ TEST_F(BatchRunTest, CancelledChooserHandlesNothingButStillCompletes) {
   EXPECT_EQ(toolkit.FoldersOffered, Items{dir.Files.WorkingFolder()});
 }
 
-TEST_F(BatchRunTest, AnErrorInTheThirdFileEndsTheRunWithoutALog) {
+// The result log of the two files finished is written, as Stop would write it.
+TEST_F(BatchRunTest, AnErrorInTheThirdFileEndsTheRunWithTheLogOfTheFilesBefore) {
   Add({"a.dat", "b.dat", "c.dat", "d.dat"}, 1);
   handlers.FailOn["c.dat"] = "Stream read error";
   handlers.During = [&](THandlerHost& host) { host.SetProgressPosition(60); };
   EXPECT_FALSE(Process(dir.path()));
   ASSERT_EQ(handlers.Calls.size(), 3u);
   EXPECT_EQ(MessageTexts(), Items{"Stream read error."});
-  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
+  EXPECT_EQ(dir.Read(dir.File("result.log")),
+            "#Format: DAT\r\n#Source: a.dat\r\n#Format: DAT\r\n#Source: b.dat\r\n");
   // The window shows that the run has ended: nothing to stop, and the status line says where
   // and why; the bars stay where the run stopped; the report can be saved.
   EXPECT_FALSE(form.Stop.Enabled);
-  EXPECT_EQ(form.CurrentMessage.Caption, "Failed at c.dat: Stream read error");
+  EXPECT_EQ(form.CurrentMessage.Caption,
+            "Failed at c.dat: Stream read error; result log of 2 files written");
   EXPECT_EQ(form.Progress.Position, 60);
   EXPECT_EQ(form.Total.Position, 25);  // the share of the files finished before it
   EXPECT_TRUE(form.SaveLog.Enabled);
   EXPECT_FALSE(form.Running());
-  EXPECT_EQ(form.Engine().ResultLines().Count(), 6);
+  EXPECT_EQ(form.Engine().ResultLines().Count(), 4);
   // The commands came back.
   EXPECT_TRUE(form.BAddLog.Enabled);
   EXPECT_TRUE(form.BProcess.Enabled);
@@ -220,12 +226,13 @@ TEST_F(BatchRunTest, DiskFailuresWritingTheResultLogLeaveTheEarlierLog) {
     dir.Files.Heal();
     toolkit.Messages.clear();
     form.Invoke(&TMainForm::BClearAllClick);
-    dir.Write(dir.File("result.log"), "earlier log");
+    const std::string earlier = "#Format: DAT\r\n#Source: /g/a.dat\r\n";
+    dir.Write(dir.File("result.log"), earlier);
     Add({"a.dat"}, 1);
     c.fault(dir.Files);
     EXPECT_FALSE(Process(dir.path()));
     EXPECT_EQ(MessageTexts(), Items{c.message});
-    EXPECT_EQ(dir.Read(dir.File("result.log")), "earlier log");
+    EXPECT_EQ(dir.Read(dir.File("result.log")), earlier);
     EXPECT_EQ(dir.Files.FolderEntries(dir.path()), Items{"result.log"});
     EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
@@ -378,6 +385,7 @@ TEST_F(BatchRunTest, PathsThatALogCannotHoldAreRefusedBeforeAnythingIsWritten) {
   }
   // A replay writes no result log, so a log of that name is a fine input there.
   dir.Write(out + "/result.log", "#Format: DAT\r\n");
+  toolkit.ReplaceAnswers = {true};  // the packages in the list go
   Add({out + "/result.log"}, 4);
   EXPECT_TRUE(Process(out));
 }

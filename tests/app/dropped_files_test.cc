@@ -30,6 +30,11 @@ class TRecordingToolkit : public TToolkit {
     return true;
   }
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  bool AskReplace(const std::string& title, const std::string& text) override {
+    Boxes.push_back({title, text, TMessageIcon::kQuestion});
+    return Replace;
+  }
+  bool Replace = true;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override {
     Boxes.push_back({title, text, icon});
   }
@@ -153,15 +158,59 @@ TEST(DroppedFiles, ProjectListsReplaceTheListWithTheLinesOfEveryList) {
   EXPECT_EQ(f.form.CurrentKind, TInputKind::kList);
 }
 
+// The list and the kind in force stay as they were.
 TEST(DroppedFiles, AProjectListThatCannotBeReadFailsAsAddDoes) {
   Fixture f;
+  ASSERT_TRUE(f.Drop({"/g/a.dat"}));
   const std::string missing = f.dir.File("missing.lst");
   EXPECT_FALSE(f.Drop({missing}));
   ASSERT_EQ(f.toolkit.Boxes.size(), 1u);
   EXPECT_EQ(f.toolkit.Boxes[0].Text,
             "Cannot open file " + missing + ": no such file or directory.");
-  EXPECT_EQ(f.form.CurrentKind, TInputKind::kList);
-  EXPECT_FALSE(f.form.BProcess.Enabled);
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kPackage);
+  EXPECT_EQ(f.form.LogList.Items, std::vector<std::string>{"/g/a.dat"});
+  EXPECT_TRUE(f.form.BProcess.Enabled);
+}
+
+// A drop that would throw the list away asks first, saying what goes and what comes; Cancel
+// leaves the list as it was. A drop of the kind in force adds to the list and asks nothing, nor
+// does a drop on an empty list.
+TEST(DroppedFiles, ThatWouldReplaceTheListAskFirst) {
+  Fixture f;
+  ASSERT_TRUE(f.Drop({"/g/a.dat", "/g/b.dat"}));
+  ASSERT_TRUE(f.Drop({"/g/c.dat"}));
+  EXPECT_TRUE(f.toolkit.Boxes.empty());
+
+  f.toolkit.Replace = false;
+  ASSERT_TRUE(f.Drop({"/w/result.log"}));
+  ASSERT_EQ(f.toolkit.Boxes.size(), 1u);
+  EXPECT_EQ(f.toolkit.Boxes[0].Title, TMainForm::kReplaceListTitle);
+  EXPECT_EQ(f.toolkit.Boxes[0].Text, "Replace the 3 packages in the list with 1 result log?");
+  EXPECT_EQ(f.form.LogList.Items, (std::vector<std::string>{"/g/a.dat", "/g/b.dat", "/g/c.dat"}));
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kPackage);
+  EXPECT_EQ(f.form.SelectLog.FilterIndex, 1);
+  EXPECT_TRUE(f.ListCommandsEnabled());
+
+  f.toolkit.Replace = true;
+  ASSERT_TRUE(f.Drop({"/w/result.log"}));
+  EXPECT_EQ(f.form.LogList.Items, std::vector<std::string>{"/w/result.log"});
+  EXPECT_EQ(f.form.CurrentKind, TInputKind::kLog);
+
+  // Project lists put their logs in the list's place, even over logs of other lists.
+  f.dir.Write(f.dir.File("mods.lst"), "a.log\r\nb.log\r\n");
+  f.toolkit.Boxes.clear();
+  ASSERT_TRUE(f.Drop({f.dir.File("mods.lst")}));
+  ASSERT_TRUE(f.Drop({f.dir.File("mods.lst")}));
+  ASSERT_EQ(f.toolkit.Boxes.size(), 2u);
+  EXPECT_EQ(f.toolkit.Boxes[0].Text,
+            "Replace the 1 result log in the list with 2 result logs from mods.lst?");
+  EXPECT_EQ(f.toolkit.Boxes[1].Text,
+            "Replace the 2 result logs from mods.lst in the list with 2 result logs from "
+            "mods.lst?");
+
+  Fixture empty;
+  ASSERT_TRUE(empty.Drop({"/w/result.log"}));
+  EXPECT_TRUE(empty.toolkit.Boxes.empty());
 }
 
 TEST(DroppedFiles, SetTheFormatNameThatTheNextRunWrites) {

@@ -63,8 +63,17 @@ TEST_F(MainFormTest, AddAppendsWithTheSameFilterAndEmptiesOnAFormatChange) {
   EXPECT_EQ(ListCommands(), kAllOn);
   Add({"/g/a.dat"}, kDat);  // the same file again is listed twice
   EXPECT_EQ(form.LogList.Items, (Items{"/g/a.dat", "/g/b.dat", "/g/a.dat"}));
+  EXPECT_TRUE(toolkit.Questions.empty());
 
+  // Another kind replaces the list once the user agrees; Cancel keeps it.
+  toolkit.ReplaceAnswers = {false, true};
   Add({"/t/menus.trc"}, kTrc);
+  EXPECT_EQ(form.LogList.Items, (Items{"/g/a.dat", "/g/b.dat", "/g/a.dat"}));
+  EXPECT_EQ(form.CurrentKind, TInputKind::kPackage);
+  EXPECT_EQ(ListCommands(), kAllOn);
+  Add({"/t/menus.trc"}, kTrc);
+  EXPECT_EQ(toolkit.Questions,
+            Items(2, "Replace the 3 packages in the list with 1 block description?"));
   EXPECT_EQ(form.LogList.Items, (Items{"/t/menus.trc"}));
   EXPECT_EQ(form.CurrentKind, TInputKind::kText);
   EXPECT_EQ(form.SelectLog.FilterIndex, kTrc);
@@ -90,6 +99,7 @@ TEST_F(MainFormTest, ProjectListsReplaceTheListWithTheLinesOfEveryListInOrder) {
   dir.Write(first, "a\r\n\r\nb");  // an empty line is an empty item; no final break is fine
   dir.Write(second, "other\r\n");
   Add({"/x.log"}, kLog);
+  toolkit.ReplaceAnswers = {true};
   Add({second, first}, kLst);
   EXPECT_EQ(form.CurrentKind, TInputKind::kList);
   EXPECT_EQ(form.LogList.Items, (Items{"other", "a", "", "b"}));
@@ -106,6 +116,7 @@ TEST_F(MainFormTest, ListKindTellsWhatTheListHolds) {
   EXPECT_EQ(form.ListKindText(), "1 package");
   Add({"/g/b.dat", "/g/c.dat"}, kDat);
   EXPECT_EQ(form.ListKindText(), "3 packages");
+  toolkit.ReplaceAnswers = {true, true, true};
   Add({"/t/menus.trc"}, kTrc);
   EXPECT_EQ(form.ListKindText(), "1 block description");
   Add({"/w/result.log", "/v/result.log"}, kLog);
@@ -118,7 +129,9 @@ TEST_F(MainFormTest, ListKindTellsWhatTheListHolds) {
   EXPECT_EQ(form.ListKindText(), "");
 }
 
-TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled) {
+// The list is read before anything changes: the list and its kind stay as they were, and
+// nobody is asked whether to replace them.
+TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesTheListAsItWas) {
   Add({"/g/a.dat"}, kDat);
   Add({dir.File("missing.lst")}, kLst);
   ASSERT_EQ(toolkit.Messages.size(), 1u);
@@ -126,11 +139,10 @@ TEST_F(MainFormTest, UnreadableProjectListShowsTheErrorAndLeavesCommandsDisabled
             "Cannot open file " + dir.File("missing.lst") + ": no such file or directory.");
   EXPECT_EQ(toolkit.Messages[0].Title, "skerrow");
   EXPECT_EQ(toolkit.Messages[0].Icon, TMessageIcon::kError);
-  EXPECT_EQ(form.CurrentKind, TInputKind::kList);
-  EXPECT_TRUE(form.LogList.Items.empty());  // the format change emptied it
-  EXPECT_FALSE(form.BRemLog.Enabled);
-  EXPECT_FALSE(form.BProcess.Enabled);
-  EXPECT_FALSE(form.BSaveList.Enabled);
+  EXPECT_TRUE(toolkit.Questions.empty());
+  EXPECT_EQ(form.CurrentKind, TInputKind::kPackage);
+  EXPECT_EQ(form.LogList.Items, Items{"/g/a.dat"});
+  EXPECT_EQ(ListCommands(), kAllOn);
 }
 
 TEST_F(MainFormTest, RemoveTakesTheSelectedItemsAndMakesTheLastOneCurrent) {

@@ -77,6 +77,7 @@ TEST_F(RunEngineTest, TellsItsObserverEachFileInOrderAndClosesWithItsReport) {
                    "#Format: DAT", "#Source: b.dat", "entry 0 of b.dat", "entry 1 of b.dat"}));
 }
 
+// The run still writes the result log of the files it finished, as Stop does, and says so.
 TEST_F(RunEngineTest, AnErrorNamesTheFileItCameFromAfterTheReportSaidSo) {
   handlers.FailOn["b.trc"] = "Stream read error";
   try {
@@ -85,14 +86,28 @@ TEST_F(RunEngineTest, AnErrorNamesTheFileItCameFromAfterTheReportSaidSo) {
   } catch (const TRunError& error) {
     EXPECT_EQ(std::string(error.what()), "Stream read error");
     EXPECT_EQ(error.File(), "b.trc");
-    EXPECT_EQ(error.StatusText(), "Failed at b.trc: Stream read error");
+    EXPECT_EQ(error.StatusText(),
+              "Failed at b.trc: Stream read error; result log of 1 file written");
   }
   EXPECT_EQ(observer.Finished, Items{"a.trc"});
   ASSERT_EQ(observer.Lines.size(), 3u);
   EXPECT_EQ(observer.Lines[1], "b.trc: failed: Stream read error");
   EXPECT_EQ(observer.Lines[2].rfind("Failed: 1 of 3 files", 0), 0u);
-  EXPECT_FALSE(dir.Exists(dir.File("result.log")));
+  const std::string log = JoinPath(dir.path(), "result.log");
+  EXPECT_TRUE(observer.Lines[2].ends_with("; result log " + log));
+  EXPECT_EQ(dir.Read(log), "#Format: TRC\r\n#Source: a.trc\r\n");
   EXPECT_FALSE(engine.Running());
+
+  // A failure at the first file leaves no log: there is nothing to replay.
+  handlers.FailOn["a.trc"] = "Stream read error";
+  EXPECT_TRUE(dir.Files.Remove(log));
+  try {
+    Run(TInputKind::kText, {"a.trc"}, dir.path());
+    FAIL() << "no error";
+  } catch (const TRunError& error) {
+    EXPECT_EQ(error.StatusText(), "Failed at a.trc: Stream read error");
+  }
+  EXPECT_FALSE(dir.Exists(log));
 }
 
 // Problems the check finds in two inputs: the run hands nothing to a handler, writes no result

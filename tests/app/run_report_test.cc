@@ -156,6 +156,7 @@ TEST_F(WindowReportTest, ExtractionRunsReportEveryFileThenTheTotals) {
   EXPECT_EQ(PaneLines(), expected);
   EXPECT_EQ(toolkit.ReportLines, expected);  // told to the toolkit line by line as well
 
+  toolkit.ReplaceAnswers = {true};  // the packages in the list go
   Add({"/t/menus.trc"}, 2);
   ASSERT_TRUE(Process());
   EXPECT_EQ(PaneLines(), (Items{"menus.trc: 3 blocks into " + JoinPath(dir.path(), "menus.txt"),
@@ -196,19 +197,21 @@ TEST_F(WindowReportTest, StopAndErrorsAreReportedWithTheFileTheyEndedAt) {
 
   // Stop during the first of three packages: the two others are not handled.
   handlers.EntriesPerPackage = 2;
+  toolkit.ReplaceAnswers = {true};  // the result log in the list goes
   Add({"/g/a.dat", "/g/b.dat", "/g/c.dat"}, 1);
   ASSERT_TRUE(Process());
   EXPECT_EQ(PaneLines(), (Items{"a.dat: 2 entries into " + dir.path(),
                                 "Stopped: 1 of 3 files, 2 entries, 0.5 s; result log " +
                                     JoinPath(dir.path(), "result.log")}));
 
-  // An error in the second file.
+  // An error in the second file: the result log of the first is written all the same.
   handlers.During = nullptr;
   handlers.FailOn["/g/b.dat"] = "Stream read error";
   EXPECT_FALSE(Process());
   EXPECT_EQ(PaneLines(),
             (Items{"a.dat: 2 entries into " + dir.path(), "b.dat: failed: Stream read error",
-                   "Failed: 1 of 3 files, 2 entries, 0.5 s"}));
+                   "Failed: 1 of 3 files, 2 entries, 0.5 s; result log " +
+                       JoinPath(dir.path(), "result.log")}));
 
   // The result log cannot be written.
   handlers.FailOn.clear();

@@ -338,6 +338,41 @@ TEST(BatchCli, PackageInUseByAnotherProgramSaysSo) {
                 "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
   EXPECT_FALSE(Exists(dir.File("work")));
 #endif
+// An extraction that would replace an edited entry file lists it and writes nothing (exit 1);
+// --overwrite lets it. Extracting again over unchanged files needs nothing.
+TEST(BatchCli, ExtractionOverEditedFilesNeedsOverwrite) {
+  TempDir dir;
+  WriteFile(dir.File("p.dat"), testing::BuildPackage({{"a.tga", "one"}, {"b.tga", "two"}}));
+  ASSERT_EQ(RunBatch({"--out", "w", "p.dat"}, dir.path()).ExitCode, 0);
+  ASSERT_EQ(RunBatch({"--out", "w", "p.dat"}, dir.path()).ExitCode, 0);
+  const std::string entry = testing::Native(dir.File("w/tga/00000001.tga"));
+  WriteFile(entry, "TWO");
+  const std::string log = ReadFile(dir.File("w/result.log"));
+
+  // --check lists them, as no problem.
+  const auto check = RunBatch({"--check", "--out", "w", "p.dat"}, dir.path());
+  EXPECT_EQ(check.ExitCode, 0) << check.Err;
+  EXPECT_EQ(Lines(check.Out),
+            (std::vector<std::string>{entry + " would be replaced",
+                                      "1 file in " + testing::Native(dir.File("w")) +
+                                          " would be replaced with other bytes",
+                                      "Check: 1 file; no problems found"}));
+
+  const auto refused = RunBatch({"--out", "w", "p.dat"}, dir.path());
+  EXPECT_EQ(refused.ExitCode, 1);
+  const std::string folder = testing::Native(dir.File("w"));
+  EXPECT_EQ(Lines(refused.Err),
+            (std::vector<std::string>{
+                "skerrow-batch: " + entry + " would be replaced.",
+                "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 file in " + folder +
+                    " would be replaced with other bytes (give --overwrite to replace them)"}));
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_EQ(ReadFile(entry), "TWO");
+  EXPECT_EQ(ReadFile(dir.File("w/result.log")), log);
+
+  const auto replaced = RunBatch({"--out", "w", "--overwrite", "p.dat"}, dir.path());
+  EXPECT_EQ(replaced.ExitCode, 0) << replaced.Err;
+  EXPECT_EQ(ReadFile(entry), "two");
 }
 
 // --list prints every entry's index, entry file, stored name, size, offset and Reserved, and

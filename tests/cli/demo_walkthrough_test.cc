@@ -240,13 +240,16 @@ TEST_F(DemoWalkthrough, VerboseReportsWhatEachFileGaveAndWhere) {
   EXPECT_EQ(report({"--verbose", "--out", "work", "demo/text/menus.trc"}),
             "menus.trc: 4 blocks into " + work + Native("/menus.txt") +
                 "\nDone: 1 file, 4 blocks; result log " + work + Native("/result.log") + "\n");
-  // Before the insertion, how full its blocks are: the totals, then the blocks 90 % full.
+  // Before the insertion, how full its blocks are: the totals, then the blocks 90 % full. The
+  // log of work names the packages and the text alike: its replay rebuilds the one and puts
+  // the other back.
   EXPECT_EQ(report({"--verbose", "--out", "work", "work/result.log"}),
             "menus.trc: room: text blocks 21 of 80 bytes (26 %); glyph blocks 10 of 10 letters "
             "(100 %); 90 % full or over: Block#3 10/10 letters\n"
-            "result.log: 4 blocks written into " +
-                Demo("") + Native("/game/mudflap.exe") + " (original kept as " + Demo("") +
-                Native("/game/mudflap.exe.bak") + ")\nDone: 1 file, 4 blocks written\n");
+            "result.log: 2 packages rebuilt into " +
+                work + "; 4 blocks written into " + Demo("") + Native("/game/mudflap.exe") +
+                " (original kept as " + Demo("") + Native("/game/mudflap.exe.bak") +
+                ")\nDone: 1 file, 2 packages rebuilt, 4 blocks written\n");
   // Without --verbose nothing but the closing message.
   EXPECT_EQ(RunBatch({"--out", "work", "demo/text/menus.trc"}, dir_.path()).Err, "");
 }

@@ -276,7 +276,9 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
   }
 }
 
-TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
+// A full disk keeps the entries written whole and removes the one it cut: no entry file is left
+// cut short under its name.
+TEST_F(PackageExtract, DiskFullKeepsWhatWasWrittenAndRemovesTheCutEntry) {
   const std::string path =
       WritePackage("p.dat", {{"a.tga", "small"}, {"b.tga", std::string(10000, 'b')}});
   const std::string package = dir_.Read(path);
@@ -284,7 +286,8 @@ TEST_F(PackageExtract, DiskFullKeepsWhatWasWritten) {
   EXPECT_EQ(ErrorOf([&] { state_.ExtractPackage(path); }), "Stream write error");
   EXPECT_EQ(state_.ResultLines.Lines(),
             std::vector<std::string>{out_ + Native("/tga/00000000.tga")});
-  EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000001.tga")), std::string(4096, 'b'));
+  EXPECT_EQ(dir_.Read(out_ + Native("/tga/00000000.tga")), "small");
+  EXPECT_FALSE(dir_.Exists(out_ + Native("/tga/00000001.tga")));
   EXPECT_EQ(dir_.Read(path), package);
   EXPECT_EQ(dir_.Files.OpenStreams(), 0);
 }

@@ -673,13 +673,15 @@ class TMainWindowTest : public QObject {
     QCOMPARE(box.Title, QStringLiteral("Skerrow"));
     QCOMPARE(box.Text, shown);
     QCOMPARE(box.Icon, QMessageBox::Critical);
-    // The run ended there: the third file untouched, no result log; the window shows the run
-    // as ended (nothing to stop, the status line says where) with the bars where it stopped.
+    // The run ended there: the third file untouched, the result log of the first written; the
+    // window shows the run as ended (nothing to stop, the status line says where and that the
+    // log was written) with the bars where it stopped.
     QCOMPARE(f.handlers.Handled.size(), size_t{2});
     QVERIFY(!f.Look().Stop);
-    QCOMPARE(f.Look().Message, QStringLiteral("Failed at b.dat: ") + message);
+    QCOMPARE(f.Look().Message,
+             QStringLiteral("Failed at b.dat: ") + message + "; result log of 1 file written");
     QCOMPARE(f.Look().Progress, 50);
-    QVERIFY(!QFile::exists(Scratch("result.log")));
+    QVERIFY(QFile::exists(Scratch("result.log")));
     // The window takes commands again.
     QVERIFY(f.Look().Add);
   }
@@ -692,15 +694,21 @@ class TMainWindowTest : public QObject {
     QVERIFY(f.window.Form().CurrentKind == TInputKind::kPackage);
     QVERIFY(f.ListCommandsEnabled());
 
+    // Another kind replaces the list after a warning, answered Replace here.
     QVERIFY(Drop(list, Urls({"/g/menus.trc"})));
+    QCOMPARE(f.toolkit.Boxes.size(), size_t{1});
+    QCOMPARE(f.toolkit.Boxes[0].Title, QString::fromLatin1(TMainForm::kReplaceListTitle));
+    QCOMPARE(f.toolkit.Boxes[0].Text,
+             QStringLiteral("Replace the 2 packages in the list with 1 block description?"));
+    QCOMPARE(f.toolkit.Boxes[0].Icon, QMessageBox::Warning);
     QCOMPARE(Items(list), (QStringList{"/g/menus.trc"}));
     QCOMPARE(f.window.Form().SelectLog.FilterIndex, 2);
 
     // Mixed kinds are refused with a message and change nothing.
     QVERIFY(Drop(list, Urls({"/g/a.dat", "/g/result.log"})));
-    QCOMPARE(f.toolkit.Boxes.size(), size_t{1});
-    QCOMPARE(f.toolkit.Boxes[0].Text, QString::fromLatin1(TMainForm::kMixedDropText) + ".");
-    QCOMPARE(f.toolkit.Boxes[0].Icon, QMessageBox::Critical);
+    QCOMPARE(f.toolkit.Boxes.size(), size_t{2});
+    QCOMPARE(f.toolkit.Boxes[1].Text, QString::fromLatin1(TMainForm::kMixedDropText) + ".");
+    QCOMPARE(f.toolkit.Boxes[1].Icon, QMessageBox::Critical);
     QCOMPARE(Items(list), (QStringList{"/g/menus.trc"}));
 
     // Only local files are taken at all.

@@ -73,4 +73,20 @@ void TRecordingHandlers::CheckInsertion(TFileSystem&, const std::string& path, T
   Found(CheckProblems, path, problems);
 }
 
+void TRecordingHandlers::FindReplacedEntryFiles(TFileSystem&, const std::string& path,
+                                                const std::string&, TWrittenEntries&,
+                                                std::vector<std::string>& replaced) {
+  const auto found = Replaces.find(path);
+  if (found != Replaces.end())
+    replaced.insert(replaced.end(), found->second.begin(), found->second.end());
+}
+
+void TRecordingHandlers::FindReplacedBlockText(TFileSystem&, const std::string& path,
+                                               const std::string&,
+                                               std::vector<std::string>& replaced) {
+  const auto found = Replaces.find(path);
+  if (found != Replaces.end())
+    replaced.insert(replaced.end(), found->second.begin(), found->second.end());
+}
+
 }  // namespace skerrow::testing

@@ -21,6 +21,10 @@ class TUncheckedHandlers : public THandlerSet {
   uint32_t CheckRebuild(TFileStream&) override { return 0; }
   void CheckInsertion(TFileSystem&, const std::string&, TProblems&,
                       std::vector<TBlockRoom>&) override {}
+  void FindReplacedEntryFiles(TFileSystem&, const std::string&, const std::string&,
+                              TWrittenEntries&, std::vector<std::string>&) override {}
+  void FindReplacedBlockText(TFileSystem&, const std::string&, const std::string&,
+                             std::vector<std::string>&) override {}
 };
 
 struct THandlerCall {
@@ -62,6 +66,14 @@ class TRecordingHandlers : public THandlerSet {
   uint32_t CheckRebuild(TFileStream& source) override;
   void CheckInsertion(TFileSystem& files, const std::string& path, TProblems& problems,
                       std::vector<TBlockRoom>& room) override;
+  // An extraction of an input that Replaces names would replace the files it lists.
+  std::map<std::string, std::vector<std::string>> Replaces;
+  void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
+                              const std::string& outputDir, TWrittenEntries& planned,
+                              std::vector<std::string>& replaced) override;
+  void FindReplacedBlockText(TFileSystem& files, const std::string& path,
+                             const std::string& outputDir,
+                             std::vector<std::string>& replaced) override;
 
  private:
   void Record(const THandlerContext& run, const char* handler, const std::string& path,

@@ -38,6 +38,14 @@ bool TScriptedToolkit::AskYesNo(const std::string&, const std::string& text) {
   return yes;
 }
 
+bool TScriptedToolkit::AskReplace(const std::string&, const std::string& text) {
+  Questions.push_back(text);
+  if (ReplaceAnswers.empty()) throw std::logic_error("a Replace question the test did not expect");
+  const bool replace = ReplaceAnswers.front();
+  ReplaceAnswers.pop_front();
+  return replace;
+}
+
 void TScriptedToolkit::ShowMessage(const std::string& title, const std::string& text,
                                    TMessageIcon icon) {
   Messages.push_back({title, text, icon, FocusCalls});

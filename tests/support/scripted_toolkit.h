@@ -33,6 +33,8 @@ class TScriptedToolkit : public TToolkit {
   std::deque<std::optional<std::string>> FolderAnswers;
   std::deque<std::string> FolderNavigations;
   std::deque<bool> YesNoAnswers;
+  // The answers to AskReplace, in turn: true for Replace. Its questions go to Questions too.
+  std::deque<bool> ReplaceAnswers;
   // Runs inside ProcessMessages, as a user's click would.
   std::function<void()> OnProcessMessages;
 
@@ -49,6 +51,7 @@ class TScriptedToolkit : public TToolkit {
   bool ExecuteDialog(TFileDialog& dialog) override;
   bool BrowseForFolder(const std::string& title, TFolderChoice& choice) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  bool AskReplace(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
   void ProcessMessages() override;
   void ReportLine(const std::string& line) override { ReportLines.push_back(line); }

@@ -748,18 +748,24 @@ TEST_F(WindowTest, ARoundTripThroughTheWindowRestoresThePackages) {
   EXPECT_EQ(toolkit_.Boxes[1].Text, L"Operation complete!");
   ASSERT_TRUE(fs::exists(fs::path(work) / "result.log"));
 
-  // Replay the log into another folder: both packages come back byte for byte.
+  // Replay the log into another folder: both packages come back byte for byte. The log takes
+  // the packages' place in the list after a warning with Replace (its OK button) and Cancel.
   toolkit_.FileAnswers.push_back(
       TAnsweringToolkit::TFileAnswer{W((fs::path(work) / "result.log").string()), 4});
   ClickTool(TWin32Window::kIdAddLog);
+  ASSERT_EQ(toolkit_.Boxes.size(), 3u);
+  EXPECT_EQ(toolkit_.Boxes[2].Title, L"Replace the list?");
+  EXPECT_EQ(toolkit_.Boxes[2].Text, L"Replace the 2 packages in the list with 1 result log?");
+  EXPECT_EQ(toolkit_.Boxes[2].Style & (MB_TYPEMASK | MB_DEFMASK | kOkIsReplace),
+            static_cast<UINT>(MB_OKCANCEL | MB_DEFBUTTON2 | kOkIsReplace));
   EXPECT_EQ(Form().SelectLog.FilterIndex, 4);
   ASSERT_EQ(ListItems().size(), 1u);
   const std::string out = Path("out");
   fs::create_directories(out);
   toolkit_.FolderAnswers.push_back(W(out));
   ClickTool(TWin32Window::kIdProcess);
-  ASSERT_EQ(toolkit_.Boxes.size(), 3u);
-  EXPECT_EQ(toolkit_.Boxes[2].Text, L"Operation complete!");
+  ASSERT_EQ(toolkit_.Boxes.size(), 4u);
+  EXPECT_EQ(toolkit_.Boxes[3].Text, L"Operation complete!");
   EXPECT_EQ(ReadBytes(fs::path(out) / "menu.dat"), originals[0]);
   EXPECT_EQ(ReadBytes(fs::path(out) / "sounds.dat"), originals[1]);
 }
