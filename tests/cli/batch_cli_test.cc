@@ -338,6 +338,8 @@ TEST(BatchCli, PackageInUseByAnotherProgramSaysSo) {
                 "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 problem found."}));
   EXPECT_FALSE(Exists(dir.File("work")));
 #endif
+}
+
 // An extraction that would replace an edited entry file lists it and writes nothing (exit 1);
 // --overwrite lets it. Extracting again over unchanged files needs nothing.
 TEST(BatchCli, ExtractionOverEditedFilesNeedsOverwrite) {
