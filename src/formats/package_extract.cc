@@ -23,6 +23,7 @@
 #include "formats/package_directory.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/pending_file.h"
 
 namespace skerrow {
 
@@ -55,16 +56,26 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
     const TEntryRecord& record = directory.Record();
     if (!directory.DataInFile()) ThrowReadError();
     {
+      const bool existed = files.Exists(entryPath);
       // Opened without cutting it first: should the entry path name the package itself, it is
       // refused untouched rather than truncated while it is being read.
-      const std::unique_ptr<TFileStream> entry =
-          files.Open(entryPath, TFileStream::Mode::kCreateKeep);
+      std::unique_ptr<TFileStream> entry = files.Open(entryPath, TFileStream::Mode::kCreateKeep);
       if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath);
-      if (entry->SizeAtOpen() != 0) entry->Truncate(0);
       written.insert(files.PathKey(entryPath));
       package.Seek(record.DataOffset);
-      entry->CopyFrom(package, record.DataSize);
-      entry->Close();
+      if (existed) {
+        // A file already there may be the user's: written beside it and renamed over it, whole
+        // and on the disk, so that no failure or power cut leaves it cut short.
+        entry.reset();
+        TPendingFile replacement(files, entryPath);
+        replacement.Stream().CopyFrom(package, record.DataSize);
+        replacement.Commit();
+      } else {
+        // A new file needs no flush of its own: the result log that names it puts everything
+        // written before it on the disk first.
+        entry->CopyFrom(package, record.DataSize);
+        entry->Close();
+      }
     }
     resultLines.Add(entryPath);
 

@@ -1,6 +1,7 @@
 // The file system of a POSIX system. Its working folder is the process's: relative paths are
 // handed to the system as they stand and resolve against it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,19 @@ TFileResult ResultOf(int result) {
 
 TFileResult NoSuchFile() {
   return TFileResult::Failed(SystemReason(ENOENT));
+}
+
+// Calls flush on a descriptor of path, opened read-only (a folder opens no other way).
+template <typename TFlush>
+TFileResult FlushOf(const std::string& path, int flags, TFlush flush) {
+  if (path.empty()) return NoSuchFile();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return ResultOf(-1);
+  const int result = flush(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ResultOf(result);
 }
 
 class TPosixFileSystem : public TFileSystem {
@@ -82,6 +96,25 @@ class TPosixFileSystem : public TFileSystem {
     return ResultOf(::unlink(path.c_str()));
   }
 
+  TFileResult SyncFolder(const std::string& folder) override {
+    return FlushOf(folder, O_DIRECTORY, [](int fd) {
+      // A file system that cannot flush a folder (EINVAL) keeps its entries by other means.
+      const int result = ::fsync(fd);
+      return result != 0 && errno == EINVAL ? 0 : result;
+    });
+  }
+
+  TFileResult SyncWrittenFiles(const std::string& path) override {
+#ifdef __linux__
+    // The volume's own flush: one call, however many files were written.
+    return FlushOf(path, 0, [](int fd) { return ::syncfs(fd); });
+#else
+    if (path.empty()) return NoSuchFile();
+    ::sync();
+    return TFileResult();
+#endif
+  }
+
   TFileResult CopyPermissions(const std::string& from, const std::string& to) override {
     struct stat st;
     if (from.empty() || to.empty()) return NoSuchFile();
@@ -120,16 +153,22 @@ class TPosixFileSystem : public TFileSystem {
     return JoinPath(WorkingFolder(), path);
   }
 
-  bool IsRelative(const std::string& path) override { return path.empty() || path[0] != '/'; }
+  bool IsRelative(const std::string& path) override {
+    return path.empty() || path[0] != '/';
+  }
 
-  std::string PathKey(const std::string& path) override { return path; }
+  std::string PathKey(const std::string& path) override {
+    return path;
+  }
 
   std::string HomeFolder() override {
     const char* home = std::getenv("HOME");
     return home != nullptr ? std::string(home) : std::string();
   }
 
-  uint64_t ProcessId() override { return static_cast<uint64_t>(::getpid()); }
+  uint64_t ProcessId() override {
+    return static_cast<uint64_t>(::getpid());
+  }
 
   bool ProcessRuns(uint64_t id) override {
     const pid_t pid = static_cast<pid_t>(id);
