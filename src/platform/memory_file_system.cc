@@ -726,23 +726,23 @@ std::string BytesAfterCut(const std::string& durable, const std::string& written
 // Every folder below node back to its entries on the disk, every file to what loss keeps;
 // each node once, however many folders hold it.
 template <typename TNodeType>
-void RestoreFromDisk(TNodeType& node, TMemoryFileSystem::TPowerLoss loss,
+void RestoreFromDisk(TNodeType& node, TMemoryFileSystem::TPowerLoss loss, bool keepEntries,
                      std::set<const TNodeType*>& done) {
   if (!done.insert(&node).second) return;
   if (!node.Folder) {
     node.Bytes = BytesAfterCut(node.DurableBytes, node.Bytes, loss);
     return;
   }
-  node.Entries = node.DurableEntries;
-  for (auto& [key, entry] : node.Entries) RestoreFromDisk(*entry.Node, loss, done);
+  if (!keepEntries) node.Entries = node.DurableEntries;
+  for (auto& [key, entry] : node.Entries) RestoreFromDisk(*entry.Node, loss, keepEntries, done);
 }
 
 }  // namespace
 
-void TMemoryFileSystem::RestorePower(TPowerLoss loss) {
+void TMemoryFileSystem::RestorePower(TPowerLoss loss, TFolderLoss folders) {
   if (disk_->TracksDurability) {
     std::set<const TNode*> done;
-    RestoreFromDisk(*root_, loss, done);
+    RestoreFromDisk(*root_, loss, folders == TFolderLoss::kKept, done);
   }
   disk_->TracksDurability = false;
   disk_->ChangesLeft = -1;

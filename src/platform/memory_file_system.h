@@ -121,9 +121,15 @@ class TMemoryFileSystem : public TFileSystem {
   void CutPowerAfter(int changes);
   // The calls that changed something (or would have) since CutPowerAfter.
   int Changes() const;
-  // The power is back: every folder holds the entries it held at its last flush, every file
-  // what loss keeps of its writes, and the switch is off. Streams must all be closed.
-  void RestorePower(TPowerLoss loss);
+  // What a power cut keeps of the creates, renames and removes in a folder since its last
+  // flush.
+  enum class TFolderLoss {
+    kLost,  // none: the folder holds the entries of its last flush
+    kKept,  // all: the system had written its folders back just in time (not its files)
+  };
+  // The power is back: every folder holds the entries that folders keeps, every file what
+  // loss keeps of its writes, and the switch is off. Streams must all be closed.
+  void RestorePower(TPowerLoss loss, TFolderLoss folders = TFolderLoss::kLost);
 
   // --- Looking on ---
 

@@ -18,20 +18,13 @@ void Check(const TFileResult& result, const std::string& path) {
   if (!result) ThrowWriteError(path, result.Reason());
 }
 
+// Written beside its name and renamed, as a replacement is: a system that writes a folder's
+// entries back before the file's bytes would otherwise show a new file empty or cut short after
+// a power cut.
 void WriteNew(TFileSystem& files, const std::string& path, const std::string& text) {
-  try {
-    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kCreate);
-    file->WriteBuffer(text.data(), text.size());
-    // The bytes before the name: a power cut never leaves the name with less than the text.
-    file->Sync();
-    file->Close();
-    Check(files.SyncFolder(FolderPart(path)), path);
-  } catch (const Error&) {
-    // A new file cut short by a full disk would pass for a written one: it goes again. Should
-    // that fail too, the write error still tells that the file is not what was asked for.
-    (void)files.Remove(path);
-    throw;
-  }
+  TPendingFile file(files, path);
+  file.Stream().WriteBuffer(text.data(), text.size());
+  file.Commit();
 }
 
 // Writes text over the file from its start and cuts what the file holds beyond it. Nothing is

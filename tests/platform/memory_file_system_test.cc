@@ -598,6 +598,18 @@ TEST(MemoryFileSystem, APowerCutKeepsWhatWasFlushedAndLosesTheRest) {
   }
 }
 
+// A system may write its folders back before a file's data: a rename then survives the cut
+// that loses the renamed file's bytes.
+TEST(MemoryFileSystem, APowerCutMayKeepFolderChangesAndLoseTheirFiles) {
+  TMemoryFileSystem files;
+  files.AddFile("/w/a.txt", "abc");
+  files.CutPowerAfter(-1);
+  Write(*files.Open("/w/new.txt", Mode::kCreate), "fresh");
+  EXPECT_TRUE(files.Replace("/w/new.txt", "/w/a.txt"));
+  files.RestorePower(TMemoryFileSystem::TPowerLoss::kLost, TMemoryFileSystem::TFolderLoss::kKept);
+  EXPECT_EQ(files.Snapshot("/w"), (TMemoryFileSystem::TTree{{"a.txt", "f"}}));
+}
+
 TEST(MemoryFileSystem, ThePowerGoesAfterSoManyChangesAndNothingChangesAfterIt) {
   TMemoryFileSystem files;
   files.AddFile("/w/a.txt", "abc");

@@ -39,10 +39,16 @@ void ExtractedAndEdited(TMemoryFileSystem& files) {
   files.AddFile("/work/txt/00000000.txt", "Begin\r\nSettings\r\n");
 }
 
-// A game executable with one text block, its description and code table in /game.
+constexpr const char* kTranslation =
+    "[Block#0]\r\nValue=Begin\r\n[End of Block#0]\r\n"
+    "[Block#1]\r\nValue=Leave\r\n[End of Block#1]\r\n";
+
+// A game executable with two text blocks, one in each half of the file (so that a torn write
+// mixes old and new blocks), its description and code table in /game.
 void GameText(TMemoryFileSystem& files) {
   testing::ExeBuilder exe(0x100);
   exe.Bytes(0x10, std::string("Start\0\0\0", 8));
+  exe.Bytes(0xC0, std::string("Quit\0\0\0\0", 8));
   files.AddFile("/game/game.exe", exe.Data());
   files.AddFile("/game/codes.bin", testing::IdentityCodeTable());
   files.AddFile("/game/menu.trc", testing::SectionFileWriter()
@@ -50,13 +56,14 @@ void GameText(TMemoryFileSystem& files) {
                                              {"Target", "/work/menu.txt"},
                                              {"CodeTable", "/game/codes.bin"}})
                                       .Block(0, 0x10, 8, 1)
+                                      .Block(1, 0xC0, 8, 1)
                                       .Text());
 }
 
 // The game's text translated in /work/menu.txt, with the log that puts it back.
 void TranslatedText(TMemoryFileSystem& files) {
   GameText(files);
-  files.AddFile("/work/menu.txt", "[Block#0]\r\nValue=Begin\r\n[End of Block#0]\r\n");
+  files.AddFile("/work/menu.txt", kTranslation);
   files.AddFile("/work/insert.log", "#Format: TRC\r\n#Source: /game/menu.trc\r\n");
 }
 
@@ -91,7 +98,7 @@ std::vector<TPowerCutCase> Operations() {
       {"text extraction",
        [](TMemoryFileSystem& files) {
          GameText(files);
-         files.AddFile("/work/menu.txt", "[Block#0]\r\nValue=Begin\r\n[End of Block#0]\r\n");
+         files.AddFile("/work/menu.txt", kTranslation);
          files.AddFile("/work/Vals.txt", "earlier values\r\n");
        },
        [](TFileSystem& files) { Run(files, TInputKind::kText, "/game/menu.trc", "/work"); },
@@ -137,7 +144,7 @@ TEST(PowerCutSweep, NothingTheUserHadIsLost) {
     std::printf("power cut sweep: %-30s %3d calls, %4d cuts tried, %d losses\n",
                 operation.Name.c_str(), count.Calls, count.Cuts, count.Losses);
     EXPECT_GT(count.Calls, 0);
-    EXPECT_EQ(count.Cuts, 3 * (count.Calls + 1));
+    EXPECT_EQ(count.Cuts, 6 * (count.Calls + 1));
     EXPECT_EQ(count.Losses, 0);
     for (const std::string& finding : count.Findings) ADD_FAILURE() << finding;
   }

@@ -13,7 +13,10 @@ namespace {
 using TTree = TMemoryFileSystem::TTree;
 using TPowerLoss = TMemoryFileSystem::TPowerLoss;
 
+using TFolderLoss = TMemoryFileSystem::TFolderLoss;
+
 constexpr TPowerLoss kLosses[] = {TPowerLoss::kLost, TPowerLoss::kKept, TPowerLoss::kTorn};
+constexpr TFolderLoss kFolderLosses[] = {TFolderLoss::kLost, TFolderLoss::kKept};
 constexpr size_t kFindingsKept = 5;
 
 const char* LossName(TPowerLoss loss) {
@@ -138,24 +141,29 @@ TPowerCutCount SweepPowerCuts(const TPowerCutCase& sweepCase) {
   }
   if (meant == before) throw std::logic_error(sweepCase.Name + " changes nothing");
   for (int calls = 0; calls <= count.Calls; ++calls) {
-    for (const TPowerLoss loss : kLosses) {
-      TMemoryFileSystem files;
-      sweepCase.Setup(files);
-      files.CutPowerAfter(calls);
-      try {
-        sweepCase.Operation(files);
-      } catch (const std::exception&) {
-        // The operation failed as the power went: what counts is what the disk holds.
-      }
-      files.RestorePower(loss);
-      ++count.Cuts;
-      const TTree after = files.Snapshot();
-      const std::vector<std::string> problems = Judge({before, meant, after}, sweepCase);
-      if (problems.empty()) continue;
-      ++count.Losses;
-      if (count.Findings.size() < kFindingsKept) {
-        count.Findings.push_back("cut after call " + std::to_string(calls) + ", " + LossName(loss) +
-                                 ": " + problems.front());
+    for (const TFolderLoss folders : kFolderLosses) {
+      for (const TPowerLoss loss : kLosses) {
+        TMemoryFileSystem files;
+        sweepCase.Setup(files);
+        files.CutPowerAfter(calls);
+        try {
+          sweepCase.Operation(files);
+        } catch (const std::exception&) {
+          // The operation failed as the power went: what counts is what the disk holds.
+        }
+        files.RestorePower(loss, folders);
+        ++count.Cuts;
+        const TTree after = files.Snapshot();
+        const std::vector<std::string> problems = Judge({before, meant, after}, sweepCase);
+        if (problems.empty()) continue;
+        ++count.Losses;
+        if (count.Findings.size() < kFindingsKept) {
+          count.Findings.push_back(
+              "cut after call " + std::to_string(calls) + ", " + LossName(loss) +
+              (folders == TFolderLoss::kKept ? ", unflushed folder changes kept: "
+                                             : ", unflushed folder changes lost: ") +
+              problems.front());
+        }
       }
     }
   }

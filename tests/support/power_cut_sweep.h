@@ -34,6 +34,7 @@ struct TPowerCutCase {
 struct TPowerCutCount {
   int Calls = 0;   // the operation's calls that change something: the places to cut
   int Cuts = 0;    // cuts tried: every place, with every way of losing what was not flushed
+                   // (file writes lost, kept or torn; folder changes lost or kept)
   int Losses = 0;  // cuts after which something the user had was not whole
   std::vector<std::string> Findings;  // the first few losses, told
 };
