@@ -46,6 +46,20 @@ TFileResult FlushOf(const std::string& path, int flags, TFlush flush) {
   return ResultOf(result);
 }
 
+// Flushes everything written to the volume that holds path: on Linux that volume's own flush,
+// one call however many files were written; elsewhere every volume's.
+TFileResult SyncVolumeOf(const std::string& path) {
+#ifdef __linux__
+  return FlushOf(path, 0, [](int fd) { return ::syncfs(fd); });
+#else
+  struct stat st;
+  if (path.empty()) return NoSuchFile();
+  if (::stat(path.c_str(), &st) != 0) return ResultOf(-1);
+  ::sync();
+  return TFileResult();
+#endif
+}
+
 class TPosixFileSystem : public TFileSystem {
  public:
   std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override {
@@ -104,16 +118,7 @@ class TPosixFileSystem : public TFileSystem {
     });
   }
 
-  TFileResult SyncWrittenFiles(const std::string& path) override {
-#ifdef __linux__
-    // The volume's own flush: one call, however many files were written.
-    return FlushOf(path, 0, [](int fd) { return ::syncfs(fd); });
-#else
-    if (path.empty()) return NoSuchFile();
-    ::sync();
-    return TFileResult();
-#endif
-  }
+  TFileResult SyncWrittenFiles(const std::string& path) override { return SyncVolumeOf(path); }
 
   TFileResult CopyPermissions(const std::string& from, const std::string& to) override {
     struct stat st;
@@ -153,22 +158,16 @@ class TPosixFileSystem : public TFileSystem {
     return JoinPath(WorkingFolder(), path);
   }
 
-  bool IsRelative(const std::string& path) override {
-    return path.empty() || path[0] != '/';
-  }
+  bool IsRelative(const std::string& path) override { return path.empty() || path[0] != '/'; }
 
-  std::string PathKey(const std::string& path) override {
-    return path;
-  }
+  std::string PathKey(const std::string& path) override { return path; }
 
   std::string HomeFolder() override {
     const char* home = std::getenv("HOME");
     return home != nullptr ? std::string(home) : std::string();
   }
 
-  uint64_t ProcessId() override {
-    return static_cast<uint64_t>(::getpid());
-  }
+  uint64_t ProcessId() override { return static_cast<uint64_t>(::getpid()); }
 
   bool ProcessRuns(uint64_t id) override {
     const pid_t pid = static_cast<pid_t>(id);
