@@ -24,12 +24,12 @@ struct TMemoryFileSystem::TNode : std::enable_shared_from_this<TNode> {
   std::map<std::string, TEntry, std::less<>> Entries;  // folders
   bool RefusesChanges = false;                         // folders
   std::string Bytes;                                   // files
+  TAccess Access = TAccess::kReadWrite;                // files
+  int64_t ReadErrorAt = -1;                            // files; -1: none
   // What is on the disk, while a power cut is armed: the entries at the folder's last flush,
   // the bytes at the file's.
   std::map<std::string, TEntry, std::less<>> DurableEntries;
   std::string DurableBytes;
-  TAccess Access = TAccess::kReadWrite;  // files
-  int64_t ReadErrorAt = -1;              // files; -1: none
 };
 
 // What the file system and its open streams share: the space left, the switches that count
