@@ -502,7 +502,9 @@ set of the runs (/usr/bin/time -v); the target is < 32 MiB.
 A and B compare the same bytes: the tar holds the extracted files in the same folders; cp
 copies the entry file. 'B rebuild, replacing' writes over a package already in the
 output folder (cp over an existing file): that replacement is made durable (fsync before
-the rename); the fresh write of 'B rebuild' is not.
+the rename); the fresh write of 'B rebuild' is not. An extraction waits for its entry files
+to reach the disk (one syncfs) before it writes the result log that names them; tar and cp
+wait for nothing.
 C: a result log of one line per entry, none naming an existing file, so every entry keeps
 its data and each rebuilt package equals its source byte for byte. 'C replay vs copy'
 (information) sets the whole replay against cp of the same packages, the least such a

@@ -10,11 +10,10 @@ namespace skerrow {
 
 namespace {
 
-// Copies exe into the pending file and puts its data on the disk.
+// Copies exe into the pending file and puts its data on the disk (Finish flushes it).
 void CopyInto(TPendingFile& copy, TFileStream& exe) {
   exe.Seek(0);
   copy.Stream().CopyFrom(exe, static_cast<uint64_t>(exe.Size()));
-  copy.Stream().Sync();
   copy.Finish();
 }
 

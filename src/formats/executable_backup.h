@@ -32,9 +32,10 @@ struct TKeptCopies {
 // insertions wrote there is no difference). A copy that differs
 // elsewhere, or in size, is of an earlier version of the game: it is moved to the first free
 // OlderBackupPath, never over an existing file, and a new copy is made. The new copy is
-// written beside and renamed into place, its data on the disk before the executable is
-// touched. A copy that cannot be made raises "Cannot create file %s" (or a stream error) with
-// the executable unchanged and the existing copy in its place.
+// written beside and renamed into place, its data and then its folder flushed to the disk
+// before the executable is touched, so that a power cut at any later moment finds it. A copy that
+// cannot be made raises "Cannot create file %s" (or a stream error) with the executable unchanged
+// and the existing copy in its place.
 TKeptCopies KeepOriginalExecutable(TFileSystem& files, TFileStream& exe,
                                    const std::vector<TByteRange>& reach);
 

@@ -67,18 +67,6 @@ void CheckExtraction(TFileSystem& files, const std::string& descriptionPath, TPr
   }
 }
 
-namespace {
-
-// The file at path holds exactly count bytes from the package's position on.
-bool HoldsBytes(TFileStream& file, TFileStream& package, uint64_t count) {
-  if (file.Size() != static_cast<int64_t>(count)) return false;
-  TCompareStream compare(&file);
-  compare.CopyFrom(package, count);
-  return compare.Same();
-}
-
-}  // namespace
-
 void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
                             const std::string& outputDir, TWrittenEntries& planned,
                             std::vector<std::string>& replaced) {

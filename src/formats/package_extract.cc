@@ -23,23 +23,31 @@
 #include "formats/package_directory.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/compare_stream.h"
+#include "platform/pending_file.h"
 #include "platform/pending_registry.h"
 
 namespace skerrow {
 
 namespace {
 
-// The entry's data into the file at entryPath, written under that name: while it is written
-// the path is in the signal registry, so a program ended by a signal (a second Ctrl-C,
-// SIGTERM, SIGHUP, the console closed) removes it, and an error removes it too. No entry file
-// is left cut short under its own name. (Writing beside it and renaming would do the same at
-// the cost of a rename per entry, which for many small entries takes more than the writing.)
+// The entry's data into the file at entryPath.
+//
+// A new file is written under its own name: while it is written the path is in the signal
+// registry, so a program ended by a signal (a second Ctrl-C, SIGTERM, SIGHUP, the console
+// closed) removes it, and an error removes it too, so no entry file is left cut short under its
+// name. It needs no flush of its own: the result log that names it puts everything written
+// before it on the disk first. (Writing each new file beside its name and renaming it would
+// cost a rename per entry, which for many small entries takes more than the writing.)
+//
+// A file already there may be the user's. When it holds the entry's bytes already it is left
+// as it is: extracting again into the same folder writes only what changed. Otherwise (the
+// run's check let it replace the file) the entry is written beside it and renamed over it,
+// whole and on the disk, so that no failure, signal or power cut leaves it cut short.
 void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string& entryPath,
                     const TEntryRecord& record) {
   // Only the disk's own files can be removed by a signal handler. A new file is registered
-  // before it is created, so that not even an empty one can stay. (A file already there is
-  // registered again only once it is open; a signal in the instant before its creation fails
-  // removes a file that the run's check found it may replace.)
+  // before it is created, so that not even an empty one can stay.
   const bool onDisk = &files == &SystemFileSystem();
   int slot = onDisk ? RegisterPendingPath(entryPath.c_str()) : -1;
   std::unique_ptr<TFileStream> entry;
@@ -47,17 +55,22 @@ void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string&
     entry = files.Open(entryPath, TFileStream::Mode::kCreateNew);
   } catch (const Error&) {
     UnregisterPendingPath(slot);
-    slot = -1;
+    if (!files.Exists(entryPath)) throw;
   }
   if (!entry) {
-    // A file is there. Opened without cutting it first: should the entry path name the package
-    // itself, it is refused untouched rather than truncated while it is being read.
-    entry = files.Open(entryPath, TFileStream::Mode::kCreateKeep);
-    if (entry->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
-    slot = onDisk ? RegisterPendingPath(entryPath.c_str()) : -1;
+    // Opened for reading only: should the entry path name the package itself, it is refused
+    // untouched.
+    const std::unique_ptr<TFileStream> existing = files.Open(entryPath, TFileStream::Mode::kRead);
+    if (existing->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
+    package.Seek(record.DataOffset);
+    if (HoldsBytes(*existing, package, record.DataSize)) return;
+    package.Seek(record.DataOffset);
+    TPendingFile replacement(files, entryPath);
+    replacement.Stream().CopyFrom(package, record.DataSize);
+    replacement.Commit();
+    return;
   }
   try {
-    if (entry->SizeAtOpen() != 0) entry->Truncate(0);
     package.Seek(record.DataOffset);
     entry->CopyFrom(package, record.DataSize);
     entry->Close();

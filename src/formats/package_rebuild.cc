@@ -9,8 +9,9 @@
 //
 // The new package is written to a file beside outputPath and renamed over it only once it is
 // complete; any failure removes that file, so a package already at outputPath stays as it was.
-// When it replaces a package, its data are flushed to the disk before the rename, so that a
-// crash leaves the old package or the new one, never a cut one. A package written where none
+// When it replaces a package, its data are flushed to the disk before the rename and its folder
+// after it, so that a crash leaves the old package or the new one, never a cut one. A package
+// written where none
 // was is renamed without the flush: a crash can then cost only the new package, which the
 // same replay writes again from the untouched source and entry files, and flushing a package
 // of a gigabyte would take longer than writing it.
@@ -90,7 +91,7 @@ int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TS
   if (IsFileOf(files, outputPath, source)) ThrowCannotCreate(outputPath, kReplacesOwnSource);
 
   const int64_t headLength = CheckedPackageHead(source).Length;
-  TPendingFile pending(files, outputPath);
+  TPendingFile pending(files, outputPath, TPendingFile::TNewFile::kUnflushed);
   TFileStream& out = pending.Stream();
   source.Seek(0);
   out.CopyFrom(source, static_cast<uint64_t>(headLength));

@@ -29,6 +29,9 @@ void InsertExeText(const THandlerContext& run, const std::string& descriptionPat
     exe->Seek(write.Position);
     exe->WriteBuffer(write.Bytes.data(), write.Bytes.size());
   }
+  // Patched in place: until its bytes are on the disk, a power cut may leave any mixture of
+  // old and new blocks, which only the .bak made above puts right.
+  exe->Sync();
   exe->Close();
   run.Done.Record(TWork::Kind::kBlocksInserted, insertion.Blocks, exe->Path(),
                   files.AbsolutePath(kept.Backup),

@@ -47,4 +47,11 @@ void TCompareStream::Truncate(int64_t size) {
   written_ = size;
 }
 
+bool HoldsBytes(TFileStream& file, TFileStream& source, uint64_t count) {
+  if (file.Size() != static_cast<int64_t>(count)) return false;
+  TCompareStream compare(&file);
+  compare.CopyFrom(source, count);
+  return compare.Same();
+}
+
 }  // namespace skerrow

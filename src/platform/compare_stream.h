@@ -31,4 +31,8 @@ class TCompareStream : public TFileStream {
   bool differs_ = false;
 };
 
+// The file holds exactly count bytes, those of source from its position on (which it reads
+// past). Sizes are compared first, so a file of another size costs no read.
+bool HoldsBytes(TFileStream& file, TFileStream& source, uint64_t count);
+
 }  // namespace skerrow

@@ -142,6 +142,13 @@ class TFileSystem {
   virtual TFileResult Replace(const std::string& from, const std::string& to) = 0;
   // Removes a file.
   virtual TFileResult Remove(const std::string& path) = 0;
+  // Puts the folder's entries on the disk: a file created, renamed or removed in it before
+  // survives a power cut from now on. (A file's own bytes are put there by its stream's Sync.)
+  virtual TFileResult SyncFolder(const std::string& folder) = 0;
+  // Puts everything this program has written so far to the volume that holds path on the
+  // disk, files and folders alike: one call in place of a flush of each of many files, before
+  // a file that names them (a result log) is written.
+  virtual TFileResult SyncWrittenFiles(const std::string& path) = 0;
   // Gives the file at to the permissions of the file at from, as far as the platform has
   // them (nothing on Windows).
   virtual TFileResult CopyPermissions(const std::string& from, const std::string& to) = 0;

@@ -26,6 +26,10 @@ struct TMemoryFileSystem::TNode : std::enable_shared_from_this<TNode> {
   std::string Bytes;                                   // files
   TAccess Access = TAccess::kReadWrite;                // files
   int64_t ReadErrorAt = -1;                            // files; -1: none
+  // What is on the disk, while a power cut is armed: the entries at the folder's last flush,
+  // the bytes at the file's.
+  std::map<std::string, TEntry, std::less<>> DurableEntries;
+  std::string DurableBytes;
 };
 
 // What the file system and its open streams share: the space left, the switches that count
@@ -35,9 +39,29 @@ struct TMemoryFileSystem::TDisk {
   int SyncsLeft = -1;             // flushes that still succeed; -1: all
   int ReplacesLeft = -1;          // renames that still succeed; -1: all
   int ClosesLeft = -1;            // closes of written files that still succeed; -1: all
+  int FolderSyncsLeft = -1;       // flushes of folders that still succeed; -1: all
   int Syncs = 0;
+  int FolderSyncs = 0;
   int Replaces = 0;
   int OpenStreams = 0;
+  bool TracksDurability = false;  // a power cut is armed
+  int ChangesLeft = -1;           // changes before the power goes; -1: no cut
+  int Changes = 0;
+  bool PowerOff = false;
+
+  // Counts a change: false, and the power off from now on, once the cut is reached.
+  bool Change() {
+    if (!TracksDurability) return true;
+    ++Changes;
+    if (PowerOff) return false;
+    if (ChangesLeft < 0) return true;
+    if (ChangesLeft == 0) {
+      PowerOff = true;
+      return false;
+    }
+    --ChangesLeft;
+    return true;
+  }
 
   // Gives back the room of bytes no file holds any more.
   void Free(uint64_t bytes) {
@@ -99,6 +123,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   void Truncate(int64_t size) override {
     if (!writable_ || closed_) FailWrite(reasons::kBadFile);
     if (size < 0) FailWrite(reasons::kInvalidArgument);
+    if (!disk_->Change()) FailWrite(reasons::kInputOutput);
     written_ = true;
     const uint64_t now = file_->Bytes.size();
     const uint64_t wanted = static_cast<uint64_t>(size);
@@ -129,7 +154,8 @@ class TMemoryFileSystem::TStream : public TFileStream {
   void Sync() override {
     ++disk_->Syncs;
     if (closed_) FailWrite(reasons::kBadFile);
-    if (!TDisk::Allow(disk_->SyncsLeft)) FailWrite(reasons::kInputOutput);
+    if (!TDisk::Allow(disk_->SyncsLeft) || !disk_->Change()) FailWrite(reasons::kInputOutput);
+    if (disk_->TracksDurability) file_->DurableBytes = file_->Bytes;
   }
 
   void Close() override {
@@ -137,7 +163,9 @@ class TMemoryFileSystem::TStream : public TFileStream {
     closed_ = true;
     --disk_->OpenStreams;
     // As on a real disk, only a file written to can report a failure when it is closed.
-    if (written_ && !TDisk::Allow(disk_->ClosesLeft)) FailWrite(reasons::kInputOutput);
+    if (written_ && (!TDisk::Allow(disk_->ClosesLeft) || !disk_->Change())) {
+      FailWrite(reasons::kInputOutput);
+    }
   }
 
   bool SameFileAs(const TFileStream& other) const override {
@@ -165,6 +193,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   // write error" unless that was all of them. Only bytes that grow the file take room.
   void Put(const char* bytes, size_t count) {
     if (!writable_ || closed_) FailWrite(reasons::kBadFile);
+    if (!disk_->Change()) FailWrite(reasons::kInputOutput);
     written_ = true;
     std::string& data = file_->Bytes;
     const uint64_t at = static_cast<uint64_t>(position_);
@@ -316,6 +345,7 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
     return OpenNode(path, walk.Node, mode == Mode::kReadWrite);
   }
   if (!walk.Ok) ThrowCannotCreate(path, walk.Failure);
+  if (!disk_->Change()) ThrowCannotCreate(path, reasons::kInputOutput);
   if (walk.Node) {
     if (mode == Mode::kCreateNew) ThrowCannotCreate(path, reasons::kExists);
     if (walk.Node->Folder) ThrowCannotCreate(path, reasons::kIsAFolder);
@@ -368,6 +398,7 @@ TFileResult TMemoryFileSystem::CreateFolder(const std::string& path) {
   if (!walk.Ok) return TFileResult::Failed(walk.Failure);
   if (walk.Node) return TFileResult::Failed(reasons::kExists);
   if (walk.Parent->RefusesChanges) return TFileResult::Failed(reasons::kPermissionDenied);
+  if (!disk_->Change()) return TFileResult::Failed(reasons::kInputOutput);
   walk.Parent->Entries[Fold(walk.Name)] = {walk.Name, std::make_shared<TNode>(true)};
   return TFileResult();
 }
@@ -389,7 +420,9 @@ bool Holds(const TNodeType& node, const TNodeType* folder) {
 TFileResult TMemoryFileSystem::Replace(const std::string& from, const std::string& to) {
   using reasons::kInvalidArgument;
   ++disk_->Replaces;
-  if (!TDisk::Allow(disk_->ReplacesLeft)) return TFileResult::Failed(reasons::kInputOutput);
+  if (!TDisk::Allow(disk_->ReplacesLeft) || !disk_->Change()) {
+    return TFileResult::Failed(reasons::kInputOutput);
+  }
   const TWalk source = Walk(from);
   const TWalk target = Walk(to);
   if (!source.Node) return TFileResult::Failed(MissingReason(source));
@@ -430,6 +463,7 @@ TFileResult TMemoryFileSystem::Remove(const std::string& path) {
   if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
   if (walk.Node->Folder || walk.Name.empty()) return TFileResult::Failed(reasons::kIsAFolder);
   if (walk.Parent->RefusesChanges) return TFileResult::Failed(reasons::kPermissionDenied);
+  if (!disk_->Change()) return TFileResult::Failed(reasons::kInputOutput);
   disk_->Free(walk.Node->Bytes.size());
   walk.Parent->Entries.erase(Fold(walk.Name));
   return TFileResult();
@@ -440,8 +474,51 @@ TFileResult TMemoryFileSystem::CopyPermissions(const std::string& from, const st
   const TWalk target = Walk(to);
   if (!source.Node) return TFileResult::Failed(MissingReason(source));
   if (!target.Node) return TFileResult::Failed(MissingReason(target));
+  if (!disk_->Change()) return TFileResult::Failed(reasons::kInputOutput);
   target.Node->Access = source.Node->Access;
   return TFileResult();
+}
+
+namespace {
+
+// Puts on the disk what node holds now: a file's bytes, or a folder's entries and (when
+// everything goes) everything below it.
+template <typename TNodeType>
+void MakeDurable(TNodeType& node, bool below) {
+  if (!node.Folder) {
+    node.DurableBytes = node.Bytes;
+    return;
+  }
+  node.DurableEntries = node.Entries;
+  if (!below) return;
+  for (auto& [key, entry] : node.Entries) MakeDurable(*entry.Node, true);
+}
+
+}  // namespace
+
+TFileResult TMemoryFileSystem::FolderSync(const std::string& folder, bool everything) {
+  ++disk_->FolderSyncs;
+  const TWalk walk = Walk(folder);
+  if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
+  if (!everything && !walk.Node->Folder) return TFileResult::Failed(reasons::kNotAFolder);
+  if (!TDisk::Allow(disk_->FolderSyncsLeft) || !disk_->Change()) {
+    return TFileResult::Failed(reasons::kInputOutput);
+  }
+  if (!disk_->TracksDurability) return TFileResult();
+  if (everything) {
+    MakeDurable(*root_, true);
+  } else {
+    MakeDurable(*walk.Node, false);
+  }
+  return TFileResult();
+}
+
+TFileResult TMemoryFileSystem::SyncFolder(const std::string& folder) {
+  return FolderSync(folder, false);
+}
+
+TFileResult TMemoryFileSystem::SyncWrittenFiles(const std::string& path) {
+  return FolderSync(path, true);
 }
 
 std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& folder) {
@@ -556,6 +633,10 @@ void TMemoryFileSystem::FailReplaces(int after) {
   disk_->ReplacesLeft = std::max(after, 0);
 }
 
+void TMemoryFileSystem::FailFolderSyncs(int after) {
+  disk_->FolderSyncsLeft = std::max(after, 0);
+}
+
 void TMemoryFileSystem::FailCloses(int after) {
   disk_->ClosesLeft = std::max(after, 0);
 }
@@ -589,6 +670,7 @@ void TMemoryFileSystem::Heal() {
   disk_->SyncsLeft = -1;
   disk_->ReplacesLeft = -1;
   disk_->ClosesLeft = -1;
+  disk_->FolderSyncsLeft = -1;
   VisitAll(*root_, [](TNode& node) {
     node.RefusesChanges = false;
     node.Access = TAccess::kReadWrite;
@@ -602,6 +684,69 @@ int TMemoryFileSystem::OpenStreams() const {
 
 int TMemoryFileSystem::Syncs() const {
   return disk_->Syncs;
+}
+
+int TMemoryFileSystem::FolderSyncs() const {
+  return disk_->FolderSyncs;
+}
+
+void TMemoryFileSystem::CutPowerAfter(int changes) {
+  MakeDurable(*root_, true);
+  disk_->TracksDurability = true;
+  disk_->ChangesLeft = changes < 0 ? -1 : changes;
+  disk_->Changes = 0;
+  disk_->PowerOff = false;
+}
+
+int TMemoryFileSystem::Changes() const {
+  return disk_->Changes;
+}
+
+namespace {
+
+// What a power cut leaves of a file: its bytes at the last flush and as much of what was
+// written since as loss keeps.
+std::string BytesAfterCut(const std::string& durable, const std::string& written,
+                          TMemoryFileSystem::TPowerLoss loss) {
+  using TPowerLoss = TMemoryFileSystem::TPowerLoss;
+  if (loss == TPowerLoss::kKept || written == durable) return written;
+  if (loss == TPowerLoss::kLost) return durable;
+  std::string torn(written.size(), '\0');
+  const size_t half = written.size() / 2;
+  for (size_t i = 0; i < torn.size(); ++i) {
+    if (i < half) {
+      torn[i] = written[i];
+    } else if (i < durable.size()) {
+      torn[i] = durable[i];
+    }
+  }
+  return torn;
+}
+
+// Every folder below node back to its entries on the disk, every file to what loss keeps;
+// each node once, however many folders hold it.
+template <typename TNodeType>
+void RestoreFromDisk(TNodeType& node, TMemoryFileSystem::TPowerLoss loss, bool keepEntries,
+                     std::set<const TNodeType*>& done) {
+  if (!done.insert(&node).second) return;
+  if (!node.Folder) {
+    node.Bytes = BytesAfterCut(node.DurableBytes, node.Bytes, loss);
+    return;
+  }
+  if (!keepEntries) node.Entries = node.DurableEntries;
+  for (auto& [key, entry] : node.Entries) RestoreFromDisk(*entry.Node, loss, keepEntries, done);
+}
+
+}  // namespace
+
+void TMemoryFileSystem::RestorePower(TPowerLoss loss, TFolderLoss folders) {
+  if (disk_->TracksDurability) {
+    std::set<const TNode*> done;
+    RestoreFromDisk(*root_, loss, folders == TFolderLoss::kKept, done);
+  }
+  disk_->TracksDurability = false;
+  disk_->ChangesLeft = -1;
+  disk_->PowerOff = false;
 }
 
 int TMemoryFileSystem::Replaces() const {

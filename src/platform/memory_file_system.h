@@ -43,6 +43,8 @@ class TMemoryFileSystem : public TFileSystem {
   TFileResult CreateFolder(const std::string& path) override;
   TFileResult Replace(const std::string& from, const std::string& to) override;
   TFileResult Remove(const std::string& path) override;
+  TFileResult SyncFolder(const std::string& folder) override;
+  TFileResult SyncWrittenFiles(const std::string& path) override;
   TFileResult CopyPermissions(const std::string& from, const std::string& to) override;
   std::vector<std::string> FolderEntries(const std::string& folder) override;
   std::string WorkingFolder() override { return working_folder_; }
@@ -84,6 +86,9 @@ class TMemoryFileSystem : public TFileSystem {
   // Every flush after the first `after` ones raises "Stream write error" (input/output
   // error).
   void FailSyncs(int after = 0);
+  // Every flush of a folder (SyncFolder, SyncWrittenFiles) after the first `after` ones fails
+  // (input/output error).
+  void FailFolderSyncs(int after = 0);
   // Every rename after the first `after` ones fails (input/output error).
   void FailReplaces(int after = 0);
   // Every close of a file written to after the first `after` ones raises "Stream write
@@ -98,12 +103,41 @@ class TMemoryFileSystem : public TFileSystem {
   // Every switch off again.
   void Heal();
 
+  // --- Power cuts ---
+  //
+  // What a power cut keeps of what was written since the file's last flush.
+  enum class TPowerLoss {
+    kLost,  // none of it: the file holds what it held at its last flush
+    kKept,  // all of it, as the disk's cache had written it back just in time
+    kTorn,  // its first half; behind that the bytes of the last flush, or zeros
+  };
+  // From now on the file system tells what is on the disk from what is only written: all that
+  // is there now is on the disk; a stream's Sync puts its file's bytes there, SyncFolder a
+  // folder's entries (a create, rename or remove in it), SyncWrittenFiles everything. After
+  // `changes` more calls that change something (an open that creates or truncates, a write,
+  // copy, cut, flush or close of a written file, a folder made, a rename, a remove, a
+  // permission change), the power goes: every later one fails (input/output error) and changes
+  // nothing. A negative count arms no cut: the calls are only counted.
+  void CutPowerAfter(int changes);
+  // The calls that changed something (or would have) since CutPowerAfter.
+  int Changes() const;
+  // What a power cut keeps of the creates, renames and removes in a folder since its last
+  // flush.
+  enum class TFolderLoss {
+    kLost,  // none: the folder holds the entries of its last flush
+    kKept,  // all: the system had written its folders back just in time (not its files)
+  };
+  // The power is back: every folder holds the entries that folders keeps, every file what
+  // loss keeps of its writes, and the switch is off. Streams must all be closed.
+  void RestorePower(TPowerLoss loss, TFolderLoss folders = TFolderLoss::kLost);
+
   // --- Looking on ---
 
   // How many streams are open now: a leak check around an operation.
   int OpenStreams() const;
   // How many flushes and renames have been asked for (failed ones included).
   int Syncs() const;
+  int FolderSyncs() const;
   int Replaces() const;
   // Every folder and file below root, by path relative to root: "d" for a folder, "f" and
   // the bytes for a file. Empty when root is no folder.
@@ -122,6 +156,9 @@ class TMemoryFileSystem : public TFileSystem {
   [[nodiscard]] std::unique_ptr<TFileStream> OpenNode(const std::string& path,
                                                       std::shared_ptr<TNode> file, bool writable);
   void SnapshotInto(const TNode& folder, const std::string& prefix, TTree& tree) const;
+  // Whether the disk takes a change now: false, and the power off, once the cut is reached.
+  bool Powered() const;
+  TFileResult FolderSync(const std::string& folder, bool everything);
 
   TLetterCase letter_case_;
   std::shared_ptr<TDisk> disk_;

@@ -39,6 +39,13 @@ std::string FileNamePart(const std::string& path) {
   return path.substr(NameStart(path));
 }
 
+std::string FolderPart(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (IsFolderSeparator(path[i - 1])) return path.substr(0, i);
+  }
+  return ".";
+}
+
 std::string ExtractExt(const std::string& path) {
   const size_t dot = ExtStart(path);
   return dot == std::string::npos ? std::string() : path.substr(dot);

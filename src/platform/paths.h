@@ -27,6 +27,10 @@ bool IsFolderSeparator(char c);
 // The text after the last separator ("C:\notes\run1.txt" gives "run1.txt").
 std::string FileNamePart(const std::string& path);
 
+// The folder that holds path: the text up to and with its last folder separator
+// (IsFolderSeparator), or "." for a bare name.
+std::string FolderPart(const std::string& path);
+
 // From the last "." that no separator follows, dot included; empty when there is none.
 std::string ExtractExt(const std::string& path);
 

@@ -7,7 +7,7 @@
 
 namespace skerrow {
 
-TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
+TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath, TNewFile newFile)
     : files_(files), final_path_(finalPath) {
   const size_t cut = finalPath.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? "" : finalPath.substr(0, cut + 1);
@@ -15,6 +15,7 @@ TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath)
   // What a process killed midway left for this very file goes now.
   RemoveLeftoverPendingFiles(files, folder, prefix);
   replaces_ = files.Exists(finalPath);
+  flushed_ = replaces_ || newFile == TNewFile::kFlushed;
   const bool replacesFile = replaces_ && files.IsFile(finalPath);
   // Only the disk's own files can be removed by a signal handler.
   const bool onDisk = &files == &SystemFileSystem();
@@ -66,7 +67,7 @@ void TPendingFile::Finish() {
   // Released whatever happens next, so a failed flush or close is never tried again.
   const std::unique_ptr<TFileStream> stream = std::move(stream_);
   try {
-    if (replaces_) stream->Sync();
+    if (flushed_) stream->Sync();
     stream->Close();
   } catch (const Error& e) {
     failure_reason_ = e.Reason();
@@ -81,6 +82,11 @@ void TPendingFile::Commit() {
   if (!renamed) ThrowCannotCreate(final_path_, renamed.Reason());
   committed_ = true;
   Forget();
+  // A file whose data may be lost anyway gains nothing from a rename that survives: its
+  // folder is left to be flushed by whatever comes next.
+  if (!flushed_) return;
+  const TFileResult folderFlushed = files_.SyncFolder(FolderPart(final_path_));
+  if (!folderFlushed) ThrowWriteError(final_path_, folderFlushed.Reason());
 }
 
 }  // namespace skerrow

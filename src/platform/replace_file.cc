@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/pending_file.h"
 #include "platform/text_lines.h"
 
@@ -12,17 +13,18 @@ namespace skerrow {
 
 namespace {
 
+// Raises "Stream write error" for path when result failed.
+void Check(const TFileResult& result, const std::string& path) {
+  if (!result) ThrowWriteError(path, result.Reason());
+}
+
+// Written beside its name and renamed, as a replacement is: a system that writes a folder's
+// entries back before the file's bytes would otherwise show a new file empty or cut short after
+// a power cut.
 void WriteNew(TFileSystem& files, const std::string& path, const std::string& text) {
-  try {
-    const std::unique_ptr<TFileStream> file = files.Open(path, TFileStream::Mode::kCreate);
-    file->WriteBuffer(text.data(), text.size());
-    file->Close();
-  } catch (const Error&) {
-    // A new file cut short by a full disk would pass for a written one: it goes again. Should
-    // that fail too, the write error still tells that the file is not what was asked for.
-    (void)files.Remove(path);
-    throw;
-  }
+  TPendingFile file(files, path);
+  file.Stream().WriteBuffer(text.data(), text.size());
+  file.Commit();
 }
 
 // Writes text over the file from its start and cuts what the file holds beyond it. Nothing is
@@ -65,6 +67,11 @@ void RewriteInPlace(TFileSystem& files, const std::string& path, std::unique_ptr
 }  // namespace
 
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text) {
+  // Such a file names others (a result log its entry files, a list its logs): what they hold
+  // goes on the disk before it, so that no power cut leaves it naming files that lost their
+  // bytes. A folder that does not exist shows below, as the file that cannot be made there.
+  const std::string folder = FolderPart(path);
+  if (files.IsFolder(folder)) Check(files.SyncWrittenFiles(folder), path);
   if (!files.Exists(path)) {
     WriteNew(files, path, text);
     return;

@@ -161,6 +161,29 @@ TEST_F(ExecutableBackupTest, NoPatchWhenTheDiskFailsTheCopy) {
   }
 }
 
+// The copy's name must survive a power cut before the executable changes: a folder that
+// cannot be flushed after the rename stops the insertion, the copy whole in its place.
+TEST_F(ExecutableBackupTest, NoPatchWhenTheCopysFolderCannotBeFlushed) {
+  dir_.Files.FailFolderSyncs();
+  EXPECT_EQ(Insert("AB"), "Stream write error");
+  dir_.Files.Heal();
+  EXPECT_EQ(dir_.Read(In("game.exe")), kOriginal);
+  EXPECT_EQ(dir_.Read(In("game.exe.bak")), kOriginal);
+  EXPECT_EQ(dir_.Files.OpenStreams(), 0);
+}
+
+// Before the first byte of the executable changes, its copy is on the disk, file and folder:
+// a power cut that loses everything not flushed still finds the .bak whole.
+TEST_F(ExecutableBackupTest, TheCopyIsOnTheDiskBeforeTheExecutableChanges) {
+  dir_.Files.CutPowerAfter(-1);
+  const auto exe = dir_.Files.Open(In("game.exe"), TFileStream::Mode::kReadWrite);
+  (void)KeepOriginalExecutable(dir_.Files, *exe, {});
+  exe->WriteBuffer("XY", 2);  // the patch, never flushed
+  exe->Close();
+  dir_.Files.RestorePower(TMemoryFileSystem::TPowerLoss::kTorn);
+  EXPECT_EQ(dir_.Read(In("game.exe.bak")), kOriginal);
+}
+
 TEST_F(ExecutableBackupTest, NoPatchWithoutTheCopy) {
   dir_.MakeDirs(In("game.exe.bak"));  // a folder: no file can be renamed onto it
   EXPECT_EQ(Insert("AB"), "Cannot create file ../in/game.exe.bak");

@@ -305,6 +305,20 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
   EXPECT_FALSE(files_.Exists("b.txt"));
 }
 
+TEST_P(FileSystemContract, FlushesFoldersAndEverythingWritten) {
+  Put("written.txt", "unflushed");
+  for (const char* folder : {".", "sub", "sub/"}) {
+    EXPECT_TRUE(files_.SyncFolder(folder)) << folder;
+    EXPECT_TRUE(files_.SyncWrittenFiles(folder)) << folder;
+  }
+  EXPECT_TRUE(files_.SyncWrittenFiles("a.txt"));  // a file names its volume as well
+  for (const char* missing : {"missing", ""}) {
+    EXPECT_FALSE(files_.SyncFolder(missing)) << missing;
+    EXPECT_FALSE(files_.SyncWrittenFiles(missing)) << missing;
+  }
+  EXPECT_EQ(files_.Open("written.txt", Mode::kRead)->Size(), 9);
+}
+
 TEST_P(FileSystemContract, RelativePathsFollowTheWorkingFolder) {
   const std::string root = world_->Root();
   const char separator = traits_.joinSeparator;

@@ -517,6 +517,137 @@ TEST(MemoryFileSystem, FlushesAndRenamesFailAfterAnAllowance) {
   stream->Sync();
 }
 
+TEST(MemoryFileSystem, APowerCutKeepsWhatWasFlushedAndLosesTheRest) {
+  using TPowerLoss = TMemoryFileSystem::TPowerLoss;
+  // Each case: what is done after the power cut is armed, and what the disk holds afterwards
+  // for each way of losing unflushed writes (lost, kept, torn).
+  const struct {
+    const char* name;
+    std::function<void(TMemoryFileSystem&)> act;
+    TMemoryFileSystem::TTree lost, kept, torn;
+  } cases[] = {
+      {"a rewrite never flushed",
+       [](TMemoryFileSystem& f) { Write(*f.Open("/w/a.txt", Mode::kCreate), "wxyz"); },
+       {{"a.txt", "fabc"}},
+       {{"a.txt", "fwxyz"}},
+       {{"a.txt", std::string("fwxc\0", 5)}}},
+      {"a rewrite flushed",
+       [](TMemoryFileSystem& f) {
+         auto s = f.Open("/w/a.txt", Mode::kCreate);
+         Write(*s, "wxyz");
+         s->Sync();
+         Write(*s, "!");
+       },
+       {{"a.txt", "fwxyz"}},
+       {{"a.txt", "fwxyz!"}},
+       {{"a.txt", std::string("fwxyz\0", 6)}}},
+      {"a file created, its folder not flushed",
+       [](TMemoryFileSystem& f) {
+         auto s = f.Open("/w/b.txt", Mode::kCreate);
+         Write(*s, "new");
+         s->Sync();
+       },
+       {{"a.txt", "fabc"}},
+       {{"a.txt", "fabc"}},
+       {{"a.txt", "fabc"}}},
+      {"a file created and its folder flushed, the file not",
+       [](TMemoryFileSystem& f) {
+         Write(*f.Open("/w/b.txt", Mode::kCreate), "new!");
+         EXPECT_TRUE(f.SyncFolder("/w"));
+       },
+       {{"a.txt", "fabc"}, {"b.txt", "f"}},
+       {{"a.txt", "fabc"}, {"b.txt", "fnew!"}},
+       {{"a.txt", "fabc"}, {"b.txt", std::string("fne\0\0", 5)}}},
+      {"a rename, its folder not flushed",
+       [](TMemoryFileSystem& f) { EXPECT_TRUE(f.Replace("/w/a.txt", "/w/c.txt")); },
+       {{"a.txt", "fabc"}},
+       {{"a.txt", "fabc"}},
+       {{"a.txt", "fabc"}}},
+      {"a rename and a remove, their folder flushed",
+       [](TMemoryFileSystem& f) {
+         f.AddFile("/w/gone.txt", "x");
+         EXPECT_TRUE(f.Replace("/w/a.txt", "/w/c.txt"));
+         EXPECT_TRUE(f.Remove("/w/gone.txt"));
+         EXPECT_TRUE(f.SyncFolder("/w/"));
+       },
+       {{"c.txt", "fabc"}},
+       {{"c.txt", "fabc"}},
+       {{"c.txt", "fabc"}}},
+      {"everything written flushed at once",
+       [](TMemoryFileSystem& f) {
+         EXPECT_TRUE(f.CreateFolder("/w/sub2"));
+         Write(*f.Open("/w/sub2/d.txt", Mode::kCreate), "deep");
+         EXPECT_TRUE(f.SyncWrittenFiles("/w"));
+       },
+       {{"a.txt", "fabc"}, {"sub2", "d"}, {"sub2/d.txt", "fdeep"}},
+       {{"a.txt", "fabc"}, {"sub2", "d"}, {"sub2/d.txt", "fdeep"}},
+       {{"a.txt", "fabc"}, {"sub2", "d"}, {"sub2/d.txt", "fdeep"}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [loss, expected] :
+         {std::pair{TPowerLoss::kLost, c.lost}, std::pair{TPowerLoss::kKept, c.kept},
+          std::pair{TPowerLoss::kTorn, c.torn}}) {
+      SCOPED_TRACE(c.name + std::string(", loss ") + std::to_string(static_cast<int>(loss)));
+      TMemoryFileSystem files;
+      files.AddFile("/w/a.txt", "abc");
+      files.CutPowerAfter(-1);
+      c.act(files);
+      files.RestorePower(loss);
+      EXPECT_EQ(files.Snapshot("/w"), expected);
+    }
+  }
+}
+
+// A system may write its folders back before a file's data: a rename then survives the cut
+// that loses the renamed file's bytes.
+TEST(MemoryFileSystem, APowerCutMayKeepFolderChangesAndLoseTheirFiles) {
+  TMemoryFileSystem files;
+  files.AddFile("/w/a.txt", "abc");
+  files.CutPowerAfter(-1);
+  Write(*files.Open("/w/new.txt", Mode::kCreate), "fresh");
+  EXPECT_TRUE(files.Replace("/w/new.txt", "/w/a.txt"));
+  files.RestorePower(TMemoryFileSystem::TPowerLoss::kLost, TMemoryFileSystem::TFolderLoss::kKept);
+  EXPECT_EQ(files.Snapshot("/w"), (TMemoryFileSystem::TTree{{"a.txt", "f"}}));
+}
+
+TEST(MemoryFileSystem, ThePowerGoesAfterSoManyChangesAndNothingChangesAfterIt) {
+  TMemoryFileSystem files;
+  files.AddFile("/w/a.txt", "abc");
+  files.CutPowerAfter(2);
+  auto stream = files.Open("/w/b.txt", Mode::kCreate);  // 1
+  Write(*stream, "b");                                  // 2
+  EXPECT_EQ(ErrorOf([&] { stream->Sync(); }), "Stream write error");
+  EXPECT_EQ(ErrorOf([&] { Write(*stream, "more"); }), "Stream write error");
+  EXPECT_EQ(ErrorOf([&] { (void)files.Open("/w/c.txt", Mode::kCreate); }),
+            "Cannot create file /w/c.txt");
+  const TFileResult refused = files.Replace("/w/a.txt", "/w/z.txt");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Reason(), kInputOutput);
+  EXPECT_FALSE(files.Remove("/w/a.txt"));
+  EXPECT_FALSE(files.CreateFolder("/w/sub"));
+  EXPECT_FALSE(files.SyncFolder("/w"));
+  EXPECT_TRUE(files.IsFile("/w/a.txt"));  // reading goes on
+  EXPECT_EQ(files.Changes(), 9);
+  stream.reset();
+  files.RestorePower(TMemoryFileSystem::TPowerLoss::kKept);
+  EXPECT_EQ(files.Snapshot("/w"), (TMemoryFileSystem::TTree{{"a.txt", "fabc"}}));
+  // The power is back for good: changes go through, and need no flush.
+  EXPECT_TRUE(files.Replace("/w/a.txt", "/w/z.txt"));
+  EXPECT_TRUE(files.IsFile("/w/z.txt"));
+}
+
+TEST(MemoryFileSystem, FolderFlushesFailAfterAnAllowance) {
+  TMemoryFileSystem files;
+  EXPECT_TRUE(files.AddFolder("/w"));
+  files.FailFolderSyncs(1);
+  EXPECT_TRUE(files.SyncFolder("/w"));
+  EXPECT_EQ(files.SyncWrittenFiles("/w").Reason(), kInputOutput);
+  EXPECT_EQ(files.SyncFolder("/missing").Reason(), kNoSuchFile);
+  EXPECT_EQ(files.FolderSyncs(), 3);
+  files.Heal();
+  EXPECT_TRUE(files.SyncFolder("/w"));
+}
+
 TEST(MemoryFileSystem, AFolderThatRefusesChangesKeepsItsEntries) {
   Fixture fixture;
   TMemoryFileSystem& files = fixture.Files;

@@ -1,6 +1,7 @@
 // The file system of a POSIX system. Its working folder is the process's: relative paths are
 // handed to the system as they stand and resolve against it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,33 @@ TFileResult ResultOf(int result) {
 
 TFileResult NoSuchFile() {
   return TFileResult::Failed(SystemReason(ENOENT));
+}
+
+// Calls flush on a descriptor of path, opened read-only (a folder opens no other way).
+template <typename TFlush>
+TFileResult FlushOf(const std::string& path, int flags, TFlush flush) {
+  if (path.empty()) return NoSuchFile();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return ResultOf(-1);
+  const int result = flush(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ResultOf(result);
+}
+
+// Flushes everything written to the volume that holds path: on Linux that volume's own flush,
+// one call however many files were written; elsewhere every volume's.
+TFileResult SyncVolumeOf(const std::string& path) {
+#ifdef __linux__
+  return FlushOf(path, 0, [](int fd) { return ::syncfs(fd); });
+#else
+  struct stat st;
+  if (path.empty()) return NoSuchFile();
+  if (::stat(path.c_str(), &st) != 0) return ResultOf(-1);
+  ::sync();
+  return TFileResult();
+#endif
 }
 
 class TPosixFileSystem : public TFileSystem {
@@ -81,6 +109,16 @@ class TPosixFileSystem : public TFileSystem {
     if (path.empty()) return NoSuchFile();
     return ResultOf(::unlink(path.c_str()));
   }
+
+  TFileResult SyncFolder(const std::string& folder) override {
+    return FlushOf(folder, O_DIRECTORY, [](int fd) {
+      // A file system that cannot flush a folder (EINVAL) keeps its entries by other means.
+      const int result = ::fsync(fd);
+      return result != 0 && errno == EINVAL ? 0 : result;
+    });
+  }
+
+  TFileResult SyncWrittenFiles(const std::string& path) override { return SyncVolumeOf(path); }
 
   TFileResult CopyPermissions(const std::string& from, const std::string& to) override {
     struct stat st;

@@ -1,6 +1,8 @@
 #include "platform/win32/file_stream.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/error_reasons.h"
@@ -60,6 +62,10 @@ OVERLAPPED At(int64_t position) {
   return at;
 }
 
+// The files written and closed without a flush since TakeUnflushedFiles last took them.
+std::mutex unflushed_mutex;
+std::vector<std::wstring> unflushed_files;
+
 // One call moves at most this much: DWORD counts, kept well below their limit.
 constexpr size_t kLargestTransfer = 1 << 30;
 
@@ -97,6 +103,11 @@ HANDLE OpenHandle(const std::wstring& widePath, TFileStream::Mode mode, TOpenFai
 }
 
 }  // namespace
+
+std::vector<std::wstring> TakeUnflushedFiles() {
+  const std::lock_guard<std::mutex> lock(unflushed_mutex);
+  return std::exchange(unflushed_files, {});
+}
 
 bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
   return ::GetFileInformationByHandle(handle, &info) != 0;
@@ -159,7 +170,24 @@ TWin32FileStream::TWin32FileStream(const std::string& path, HANDLE handle, int64
       index_((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) {}
 
 TWin32FileStream::~TWin32FileStream() {
-  if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  NoteUnflushed();
+  ::CloseHandle(handle_);
+}
+
+void TWin32FileStream::NoteUnflushed() {
+  if (!unflushed_) return;
+  // The path the handle has now, whatever working folder the stream was opened against.
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(handle_, path.data(), MAX_PATH, FILE_NAME_NORMALIZED);
+  if (length >= MAX_PATH) {
+    path.resize(length);
+    length = ::GetFinalPathNameByHandleW(handle_, path.data(), length, FILE_NAME_NORMALIZED);
+  }
+  if (length == 0 || length >= path.size()) return;
+  path.resize(length);
+  const std::lock_guard<std::mutex> lock(unflushed_mutex);
+  unflushed_files.push_back(std::move(path));
 }
 
 size_t TWin32FileStream::Read(void* buffer, size_t count) {
@@ -181,6 +209,7 @@ size_t TWin32FileStream::Read(void* buffer, size_t count) {
 }
 
 void TWin32FileStream::WriteBuffer(const void* buffer, size_t count) {
+  unflushed_ = unflushed_ || count > 0;
   size_t done = 0;
   while (done < count) {
     OVERLAPPED at = At(position_);
@@ -204,6 +233,7 @@ int64_t TWin32FileStream::Size() const {
 void TWin32FileStream::Truncate(int64_t size) {
   LARGE_INTEGER end;
   end.QuadPart = size < 0 ? 0 : size;
+  unflushed_ = true;
   if (!::SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle_)) {
     FailWrite(SystemReason(::GetLastError()));
   }
@@ -211,10 +241,12 @@ void TWin32FileStream::Truncate(int64_t size) {
 
 void TWin32FileStream::Sync() {
   if (!::FlushFileBuffers(handle_)) FailWrite(SystemReason(::GetLastError()));
+  unflushed_ = false;
 }
 
 void TWin32FileStream::Close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
+  NoteUnflushed();
   const bool closed = ::CloseHandle(handle_) != 0;
   const DWORD error = ::GetLastError();
   handle_ = INVALID_HANDLE_VALUE;

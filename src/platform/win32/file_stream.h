@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -37,10 +38,18 @@ class TWin32FileStream : public TFileStream {
   TWin32FileStream(const std::string& path, HANDLE handle, int64_t size,
                    const BY_HANDLE_FILE_INFORMATION& info);
 
+  // Notes the file among those written and not flushed since, when it is.
+  void NoteUnflushed();
+
   HANDLE handle_;
   uint32_t volume_;
   uint64_t index_;
+  bool unflushed_ = false;  // written to since it was opened or last flushed
 };
+
+// The full paths of the files this process wrote and closed without flushing them since the
+// last call: what a flush of everything written has to reach.
+std::vector<std::wstring> TakeUnflushedFiles();
 
 // The identity of an open file: its volume's serial number and its index on that volume.
 [[nodiscard]] bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);

@@ -46,6 +46,11 @@ bool WidePath(const std::string& path, std::wstring& wide, TFileResult& failed) 
   return false;
 }
 
+// Nothing at a path that AttributesOf found nothing at.
+TFileResult Missing() {
+  return TFileResult::Failed(SystemReason(ERROR_PATH_NOT_FOUND));
+}
+
 class TWin32FileSystem : public TFileSystem {
  public:
   std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override {
@@ -113,6 +118,35 @@ class TWin32FileSystem : public TFileSystem {
     TFileResult failed;
     if (!WidePath(path, wide, failed)) return failed;
     return ResultOf(::DeleteFileW(wide.c_str()));
+  }
+
+  // A rename is written through (Replace above), and NTFS keeps its folders in its journal:
+  // there is nothing left for a flush of the folder to do.
+  TFileResult SyncFolder(const std::string& folder) override {
+    const DWORD attributes = AttributesOf(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Missing();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return TFileResult::Failed(SystemReason(ERROR_DIRECTORY));
+    }
+    return TFileResult();
+  }
+
+  // Windows flushes a whole volume only for an administrator: each file that this process
+  // wrote and did not flush is flushed instead. One that is gone since (renamed or removed)
+  // has nothing left to lose under its old name.
+  TFileResult SyncWrittenFiles(const std::string& path) override {
+    if (AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return Missing();
+    TFileResult result;
+    for (const std::wstring& path : TakeUnflushedFiles()) {
+      HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) continue;
+      const TFileResult flushed = ResultOf(::FlushFileBuffers(handle));
+      ::CloseHandle(handle);
+      if (!flushed && result) result = flushed;
+    }
+    return result;
   }
 
   // A Windows file has no permission bits to carry over.
