@@ -21,9 +21,9 @@
 #include "formats/entry_file_name.h"
 #include "formats/format_handlers.h"
 #include "formats/package_directory.h"
+#include "platform/compare_stream.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "platform/compare_stream.h"
 #include "platform/pending_file.h"
 #include "platform/pending_registry.h"
 
@@ -55,7 +55,7 @@ void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string&
     entry = files.Open(entryPath, TFileStream::Mode::kCreateNew);
   } catch (const Error&) {
     UnregisterPendingPath(slot);
-    if (!files.Exists(entryPath)) throw;
+    if (!files.IsFile(entryPath)) throw;
   }
   if (!entry) {
     // Opened for reading only: should the entry path name the package itself, it is refused

@@ -364,6 +364,28 @@ TEST_F(PackageExtract, AgainInALaterRunGivesTheSameFilesAndLines) {
   EXPECT_EQ(dir_.Read(first[0]), "1");
 }
 
+// Extracting again into the same folder writes only what changed: an entry file that holds the
+// entry's bytes already is not opened for writing at all (here it could not be), and an edited
+// one is replaced by a whole new file renamed over it (which a file closed to writing allows,
+// as the folder takes it).
+TEST_F(PackageExtract, AgainWritesOnlyTheEntryFilesThatChanged) {
+  const std::string path = WritePackage("p.dat", {{"a.tga", "1"}, {"b.tga", "2"}});
+  state_.ExtractPackage(path);
+  const std::vector<std::string> lines = state_.ResultLines.Lines();
+  dir_.Write(lines[1], "edited");
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(dir_.Files.SetAccess(line, TMemoryFileSystem::TAccess::kReadOnly));
+  }
+  state_.ResultLines.Clear();
+  state_.Written.clear();
+  state_.ExtractPackage(path);
+  EXPECT_EQ(state_.ResultLines.Lines(), lines);
+  EXPECT_EQ(dir_.Read(lines[0]), "1");
+  EXPECT_EQ(dir_.Read(lines[1]), "2");
+  EXPECT_EQ(Tree(dir_.Files, JoinPath(out_, "tga")),
+            (std::set<std::string>{"00000000.tga", "00000001.tga"}));
+}
+
 // Type folders are looked for once per package: one removed after a run, or between two
 // packages of one run, is made again when the next package needs it.
 TEST_F(PackageExtract, TypeFolderRemovedInBetweenIsMadeAgain) {

@@ -20,10 +20,12 @@ using testing::SweepPowerCuts;
 using testing::TPowerCutCase;
 using testing::TPowerCutCount;
 
+// A run whose user has agreed to replace the files of the output folder: the cases below
+// extract over an edited entry file, which must then be replaced whole or not at all.
 void Run(TFileSystem& files, TInputKind kind, const std::string& input, const std::string& out) {
   TRunEngine engine(files);
   testing::TRecordingObserver observer;
-  (void)engine.Run(engine.Plan({kind, {input}, out}), observer);
+  (void)engine.Run(engine.Plan({kind, {input}, out, /*Overwrite=*/true}), observer);
 }
 
 std::string MenuPackage() {
