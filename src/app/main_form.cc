@@ -4,6 +4,7 @@
 #include "app/error_display.h"
 #include "app/saved_files.h"
 #include "platform/error.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -148,7 +149,7 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& paths) {
 std::string TMainForm::KindCountText(TInputKind kind, int n, const std::string& lists) {
   const TInputKindRow* row = InputKindRow(kind);
   std::string text =
-      std::to_string(n) + " " +
+      GroupedDigits(static_cast<uint64_t>(n)) + " " +
       (row == nullptr ? (n == 1 ? "file" : "files") : (n == 1 ? row->One : row->Many));
   if (kind == TInputKind::kList) text += " from " + lists;
   return text;

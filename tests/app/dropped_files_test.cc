@@ -211,6 +211,17 @@ TEST(DroppedFiles, ThatWouldReplaceTheListAskFirst) {
   Fixture empty;
   ASSERT_TRUE(empty.Drop({"/w/result.log"}));
   EXPECT_TRUE(empty.toolkit.Boxes.empty());
+
+  // The counts of a long list are written as people read them.
+  Fixture many;
+  std::vector<std::string> packages;
+  for (int i = 0; i < 1000; ++i) packages.push_back("/g/p" + std::to_string(i) + ".dat");
+  ASSERT_TRUE(many.Drop(packages));
+  many.toolkit.Replace = false;
+  ASSERT_TRUE(many.Drop({"/w/result.log"}));
+  ASSERT_EQ(many.toolkit.Boxes.size(), 1u);
+  EXPECT_EQ(many.toolkit.Boxes[0].Text,
+            "Replace the 1,000 packages in the list with 1 result log?");
 }
 
 TEST(DroppedFiles, SetTheFormatNameThatTheNextRunWrites) {
