@@ -60,10 +60,14 @@ void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string&
   if (!entry) {
     // Opened for reading only: should the entry path name the package itself, it is refused
     // untouched.
-    const std::unique_ptr<TFileStream> existing = files.Open(entryPath, TFileStream::Mode::kRead);
-    if (existing->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
-    package.Seek(record.DataOffset);
-    if (HoldsBytes(*existing, package, record.DataSize)) return;
+    {
+      // Closed again before the replacement is renamed over it, which Windows refuses for a
+      // file that is open.
+      const std::unique_ptr<TFileStream> existing = files.Open(entryPath, TFileStream::Mode::kRead);
+      if (existing->SameFileAs(package)) ThrowCannotCreate(entryPath, kIsThePackageItself);
+      package.Seek(record.DataOffset);
+      if (HoldsBytes(*existing, package, record.DataSize)) return;
+    }
     package.Seek(record.DataOffset);
     TPendingFile replacement(files, entryPath);
     replacement.Stream().CopyFrom(package, record.DataSize);
