@@ -23,6 +23,8 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
 
   // Rebuilt packages go into the output folder: the check looks at where they would go.
   output_dir_ = plan.Request.OutputDir;
+  checked_log_.clear();
+  checked_script_ = TStringList();
   TRunCheck check;
   for (const std::string& file : plan.Request.Files) {
     const size_t before = check.Problems.size();
@@ -34,9 +36,15 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
         handlers_.CheckExtraction(files_, file, check.Problems);
         break;
       case TInputKind::kLog:
-      case TInputKind::kList:
-        CheckLog(file, check);
+      case TInputKind::kList: {
+        TStringList script;
+        CheckLog(file, check, script);
+        if (Running() && &file == &plan.Request.Files.front()) {
+          checked_log_ = file;
+          checked_script_ = std::move(script);
+        }
         break;
+      }
       case TInputKind::kNone:
         break;
     }
@@ -45,9 +53,8 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
   return check;
 }
 
-void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
+void TRunEngine::CheckLog(const std::string& log, TRunCheck& check, TStringList& script) {
   TProblems& problems = check.Problems;
-  TStringList script;
   try {
     script.LoadFromFile(files_, log);
   } catch (const Error& error) {
