@@ -17,10 +17,8 @@ void EncodeEntryRecord(const TEntryRecord& record, char out[kEntryRecordSize]) {
 }
 
 TEntryRecord DecodeEntryRecord(const char in[kEntryRecordSize]) {
-  char plain[kEntryRecordSize];
-  std::memcpy(plain, in, sizeof plain);
-  Scramble(plain, sizeof plain);
-  return TEntryRecord{GetU32(plain), GetU32(plain + 4), GetU32(plain + 8)};
+  return TEntryRecord{GetU32(in) ^ ScrambleWord, GetU32(in + 4) ^ ScrambleWord,
+                      GetU32(in + 8) ^ ScrambleWord};
 }
 
 TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
@@ -43,8 +41,7 @@ void TPackageDirectory::ReadEntry() {
   index_ = entries_read_++;
   char length[kNameLengthSize];
   Read(length, sizeof length);
-  Scramble(length, sizeof length);
-  name_length_ = GetU32(length);
+  name_length_ = GetU32(length) ^ ScrambleWord;
   // The name and the record must both fit what is left of the file; check before the name
   // buffer grows.
   if (static_cast<uint64_t>(name_length_) + kEntryRecordSize >
