@@ -171,6 +171,13 @@ void TPosixFileStream::CopyFrom(TFileStream& source, uint64_t count) {
 // copy_file_range lets the kernel move the bytes (or share extents) without a trip through
 // user memory. Returns true when all bytes were copied; false with count holding what is left
 // when the kernel refused, so the caller falls back to copying through memory.
+//
+// An entry's data rarely start on a page boundary of its package, so source and target pages
+// do not line up, and the kernel puts every target page together from two source pages: on
+// ext4 that costs about a third more processor time than copying a whole file as cp does.
+// Copying a short head first to align the source only moves the misalignment to the target,
+// and copying through a buffer (pread/pwrite, mmap) measured no better, so the kernel copy
+// stays.
 bool TPosixFileStream::KernelCopy(TPosixFileStream& source, uint64_t& count) {
 #ifdef __linux__
   while (count > 0) {
