@@ -68,6 +68,13 @@ bool TPackageDirectory::DataInFile() const {
 }
 
 void TPackageDirectory::Read(void* out, size_t count) {
+  // Nearly every field lies wholly inside the buffer.
+  const int64_t offset = position_ - buffer_start_;
+  if (offset >= 0 && static_cast<uint64_t>(offset) + count <= buffer_length_) {
+    std::memcpy(out, buffer_.get() + offset, count);
+    position_ += static_cast<int64_t>(count);
+    return;
+  }
   char* dest = static_cast<char*>(out);
   while (count > 0) {
     if (position_ < buffer_start_ ||
