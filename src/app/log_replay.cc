@@ -9,7 +9,13 @@ namespace skerrow {
 
 void TRunEngine::ReplayLog(const std::string& path) {
   TStringList script;
-  script.LoadFromFile(files_, path);
+  if (!checked_log_.empty() && checked_log_ == path) {
+    script = std::move(checked_script_);
+  } else {
+    script.LoadFromFile(files_, path);
+  }
+  checked_log_.clear();
+  checked_script_ = TStringList();
   SetStatus(ProcessingText(path));
   total_bar_.SetMax(100);
   total_bar_.SetPosition(0);

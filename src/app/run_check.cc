@@ -25,6 +25,8 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
 
   // Rebuilt packages go into the output folder: the check looks at where they would go.
   output_dir_ = plan.Request.OutputDir;
+  checked_log_.clear();
+  checked_script_ = TStringList();
   TRunCheck check;
   // An extraction's result log keeps the sections of the other sources of the log there, whose
   // entry files stay taken: the entry files this run writes are planned after them.
@@ -58,9 +60,15 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
             [&] { handlers_.FindReplacedBlockText(files_, file, output_dir_, check.Replaced); });
         break;
       case TInputKind::kLog:
-      case TInputKind::kList:
-        CheckLog(file, check);
+      case TInputKind::kList: {
+        TStringList script;
+        CheckLog(file, check, script);
+        if (Running() && &file == &plan.Request.Files.front()) {
+          checked_log_ = file;
+          checked_script_ = std::move(script);
+        }
         break;
+      }
       case TInputKind::kNone:
         break;
     }
@@ -70,7 +78,7 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
   return check;
 }
 
-void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
+void TRunEngine::CheckLog(const std::string& log, TRunCheck& check, TStringList& script) {
   TProblems& problems = check.Problems;
   if (log.empty()) {
     // A blank line of a project list: the system's text with the empty path, and why.
@@ -78,7 +86,6 @@ void TRunEngine::CheckLog(const std::string& log, TRunCheck& check) {
         "", 0, "", "Cannot open file : a blank line of the project list names no result log"));
     return;
   }
-  TStringList script;
   try {
     script.LoadFromFile(files_, log);
   } catch (const Error& error) {

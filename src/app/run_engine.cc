@@ -88,7 +88,11 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   const TRunCheck check = Check(plan);
   for (const TProblem& problem : check.Problems) Report(problem.Text());
   for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
-  if (check.Errors() > 0) Refuse(check, plan, started);
+  if (check.Errors() > 0) {
+    checked_log_.clear();
+    checked_script_ = TStringList();
+    Refuse(check, plan, started);
+  }
   if (!check.Replaced.empty() && !plan.Request.Overwrite) {
     // The time a question waits for its answer is no part of the run.
     const double checked = SecondsSince(started);

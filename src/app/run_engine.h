@@ -182,7 +182,7 @@ class TRunEngine : private THandlerHost {
   int RunFiles(const TRunPlan& plan, TClock::time_point started);
   void RunFile(TInputKind kind, const std::string& path);
   void ReplayLog(const std::string& path);
-  void CheckLog(const std::string& log, TRunCheck& check);
+  void CheckLog(const std::string& log, TRunCheck& check, TStringList& script);
   int RebuildSource(const TStringList& script, const std::string& source, int firstLine);
   int InsertSource(const std::string& description, int firstLine);
   [[noreturn]] void Refuse(const TRunCheck& check, const TRunPlan& plan,
@@ -212,6 +212,11 @@ class TRunEngine : private THandlerHost {
   TProgressBar total_bar_;
   bool stop_requested_ = false;
   bool replay_cut_short_ = false;  // Stop ended the replay of the file in hand before its end
+  // The lines of the run's first file as its check loaded them, when it is a log: nothing is
+  // written between the check and that file's replay, which takes them up instead of reading
+  // a long log a second time.
+  std::string checked_log_;
+  TStringList checked_script_;
 };
 
 }  // namespace skerrow

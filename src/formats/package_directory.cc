@@ -18,10 +18,8 @@ void EncodeEntryRecord(const TEntryRecord& record, char out[kEntryRecordSize]) {
 }
 
 TEntryRecord DecodeEntryRecord(const char in[kEntryRecordSize]) {
-  char plain[kEntryRecordSize];
-  std::memcpy(plain, in, sizeof plain);
-  Scramble(plain, sizeof plain);
-  return TEntryRecord{GetU32(plain), GetU32(plain + 4), GetU32(plain + 8)};
+  return TEntryRecord{GetU32(in) ^ ScrambleWord, GetU32(in + 4) ^ ScrambleWord,
+                      GetU32(in + 8) ^ ScrambleWord};
 }
 
 TPackageDirectory::TPackageDirectory(TFileStream& package, Names names)
@@ -56,8 +54,7 @@ void TPackageDirectory::ReadEntry() {
   index_ = entries_read_++;
   char length[kNameLengthSize];
   Read(length, sizeof length);
-  Scramble(length, sizeof length);
-  name_length_ = GetU32(length);
+  name_length_ = GetU32(length) ^ ScrambleWord;
   // The name and the record must both fit what is left of the file; check before the name
   // buffer grows.
   if (static_cast<uint64_t>(name_length_) + kEntryRecordSize >
@@ -97,6 +94,13 @@ void TPackageDirectory::ThrowPastTheEnd(const std::string& what) const {
 }
 
 void TPackageDirectory::Read(void* out, size_t count) {
+  // Nearly every field lies wholly inside the buffer.
+  const int64_t offset = position_ - buffer_start_;
+  if (offset >= 0 && static_cast<uint64_t>(offset) + count <= buffer_length_) {
+    std::memcpy(out, buffer_.get() + offset, count);
+    position_ += static_cast<int64_t>(count);
+    return;
+  }
   char* dest = static_cast<char*>(out);
   while (count > 0) {
     if (position_ < buffer_start_ ||

@@ -10,6 +10,8 @@
 namespace skerrow {
 
 inline constexpr uint8_t ScrambleKey = 0x5D;
+// A scrambled 32-bit field read as a number, XOR this, is the plain number.
+inline constexpr uint32_t ScrambleWord = 0x01010101u * ScrambleKey;
 
 // XORs length bytes of buffer with ScrambleKey, in place. A length of 0 changes nothing.
 void Scramble(void* buffer, uint32_t length);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/main_form.h"
 #include "platform/error.h"
@@ -257,6 +258,28 @@ TEST_F(ReplayTest, StopEndsTheReplayAfterTheSourceLineInHand) {
   ASSERT_TRUE(form.Invoke(&TMainForm::BProcessClick));
   EXPECT_EQ(handlers.Calls.size(), 1u);
   EXPECT_TRUE(form.WasStopped());
+}
+
+// The lines a run checked are the lines it replays: a log changed after its check (here as
+// its replay begins) does not change what the run does, and a long log is read only once.
+TEST_F(ReplayTest, ReplaysTheLinesItsCheckRead) {
+  struct TRewritingObserver : TRecordingObserver {
+    std::function<void()> OnStart;
+    void FileStarted(const std::string& path) override {
+      TRecordingObserver::FileStarted(path);
+      OnStart();
+    }
+  } rewriting;
+  const std::string a = Source("a.dat"), b = Source("b.dat");
+  handlers.EntriesPerPackage = 1;
+  const std::string log =
+      WriteLog({"#Format: DAT", "#Source: " + a, "e0", "#Format: DAT", "#Source: " + b, "f0"});
+  rewriting.OnStart = [&] { WriteLog({"#Format: DAT", "#Source: " + b, "g0"}); };
+  engine.Run(engine.Plan({TInputKind::kLog, {log}, dir.File("out")}), rewriting);
+  ASSERT_EQ(handlers.Calls.size(), 2u);
+  EXPECT_EQ(handlers.Calls[0].Source, a);
+  EXPECT_EQ(handlers.Calls[1].Source, b);
+  EXPECT_EQ(handlers.Calls[1].FirstLine, 5);
 }
 
 }  // namespace

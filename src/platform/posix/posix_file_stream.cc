@@ -171,6 +171,14 @@ void TPosixFileStream::CopyFrom(TFileStream& source, uint64_t count) {
 // copy_file_range lets the kernel move the bytes (or share extents) without a trip through
 // user memory. Returns true when all bytes were copied; false with count holding what is left
 // when the kernel refused, so the caller falls back to copying through memory.
+//
+// An entry's data rarely start on a page boundary of its package, so source and target pages
+// do not line up, and the kernel puts every target page together from two source pages: on
+// ext4 that takes about 40 % more time than the copy of a whole file (cp's). Copying a short
+// head first to line up the source only moves the misalignment to the target. A copy through
+// a block of memory whose reads start on page boundaries came out faster on its own, but not
+// in a whole extraction or rebuild (within the noise of a shared machine), and costs a block
+// of memory more; so the kernel copy stays.
 bool TPosixFileStream::KernelCopy(TPosixFileStream& source, uint64_t& count) {
 #ifdef __linux__
   while (count > 0) {

@@ -91,19 +91,26 @@ TEST(StreamCopy, AFullDeviceIsTheWriteError) {
   EXPECT_EQ(ErrorOf([&] { full->CopyFrom(*source, 1000); }), "Stream write error");
 }
 
-// The file-size limit stands in for a full disk: the kernel copies up to it, then refuses.
+// The file-size limit stands in for a full disk: the copy takes what fits, then refuses; so
+// does the kernel's copy of positions lined up within their pages and the copy through memory
+// of positions that are not.
 TEST(StreamCopy, AFileThatCannotGrowIsTheWriteError) {
-  TempDir dir;
   const std::string data = Data(3 * 4096);
-  WriteFile(dir.File("source"), data);
-  const auto source = Open(dir.File("source"), Mode::kRead);
-  const auto target = Open(dir.File("target"), Mode::kCreate);
-  {
-    testing::FileSizeLimit limit(4096);
-    EXPECT_EQ(ErrorOf([&] { target->CopyFrom(*source, data.size()); }), "Stream write error");
+  for (const std::string& head : {std::string(), std::string("h"), std::string(4095, 'h')}) {
+    TempDir dir;
+    WriteFile(dir.File("source"), data);
+    const auto source = Open(dir.File("source"), Mode::kRead);
+    const auto target = Open(dir.File("target"), Mode::kCreate);
+    target->WriteBuffer(head.data(), head.size());
+    {
+      testing::FileSizeLimit limit(4096);
+      EXPECT_EQ(ErrorOf([&] { target->CopyFrom(*source, data.size()); }), "Stream write error")
+          << head.size();
+    }
+    target->Close();
+    EXPECT_EQ(ReadFile(dir.File("target")), head + data.substr(0, 4096 - head.size()))
+        << head.size();
   }
-  target->Close();
-  EXPECT_EQ(ReadFile(dir.File("target")), data.substr(0, 4096));
 }
 
 }  // namespace
