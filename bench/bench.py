@@ -278,7 +278,7 @@ def case_a(args, work, rng, pool):
             Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
                  memory=memory),
             Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out, memory=memory),
-            0.9),
+            0.5),
         Row("A rebuild",
             Side("skerrow-batch", [args.batch, "--out", out, os.path.join(ref, "result.log")],
                  [ref, package], out, memory=memory),
