@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/number_text.h"
 #include "platform/paths.h"
 
 namespace skerrow {
@@ -9,7 +10,7 @@ namespace skerrow {
 namespace {
 
 std::string Files(size_t count) {
-  return std::to_string(count) + (count == 1 ? " file" : " files");
+  return GroupedDigits(count) + (count == 1 ? " file" : " files");
 }
 
 // path by its place below folder where it lies there, else whole.
@@ -45,7 +46,8 @@ std::string ReplaceQuestionText(const std::string& folder, const std::vector<std
   const size_t shown = std::min(files.size(), kReplaceQuestionNames);
   for (size_t i = 0; i < shown; ++i) text += PlaceIn(folder, files[i]) + "\n";
   if (files.size() > shown) text += "... and " + std::to_string(files.size() - shown) + " more\n";
-  return text + "\nReplace them? Cancel writes nothing.";
+  return text + (files.size() == 1 ? "\nReplace it?" : "\nReplace them?") +
+         " Cancel writes nothing.";
 }
 
 }  // namespace skerrow

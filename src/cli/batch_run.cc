@@ -79,7 +79,9 @@ int RunBatchFiles(const TBatchOptions& options, THandlerSet& handlers) {
     if (!error.Replaced().empty()) {
       // The files an extraction would replace, each on a line of its own, then what to do.
       for (const std::string& file : error.Replaced()) PrintErrorText(file + " would be replaced");
-      PrintErrorText(observer.LastReportLine() + " (give --overwrite to replace them)");
+      PrintErrorText(observer.LastReportLine() + (error.Replaced().size() == 1
+                                                      ? " (give --overwrite to replace it)"
+                                                      : " (give --overwrite to replace them)"));
     } else if (!error.Problems().empty()) {
       if (!options.Verbose) {
         for (const TProblem& problem : error.Problems()) PrintErrorText(problem.Text());

@@ -261,7 +261,7 @@ TEST_F(ReplacedFiles, TheWindowAsksAndCancelWritesNothing) {
   EXPECT_EQ(toolkit.Questions[1],
             "The folder " + Work() +
                 " holds 1 file that this extraction would replace with other bytes:\n\n" +
-                Native("tga/00000000.tga") + "\n\nReplace them? Cancel writes nothing.");
+                Native("tga/00000000.tga") + "\n\nReplace it? Cancel writes nothing.");
   EXPECT_TRUE(toolkit.Messages.empty());
   EXPECT_EQ(form.CurrentMessage.Caption, "Cancelled: nothing was written");
   EXPECT_EQ(dir.Read(W("tga/00000000.tga")), "GREEN");
@@ -288,7 +288,7 @@ TEST(ReplaceQuestion, NamesTheFirstFewAndCountsTheRest) {
   EXPECT_EQ(ReplaceQuestionText(folder, {JoinPath("/elsewhere", "menus.txt")}),
             "The folder " + folder +
                 " holds 1 file that this extraction would replace with other bytes:\n\n" +
-                JoinPath("/elsewhere", "menus.txt") + "\n\nReplace them? Cancel writes nothing.");
+                JoinPath("/elsewhere", "menus.txt") + "\n\nReplace it? Cancel writes nothing.");
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ TEST(BatchCli, ExtractionOverEditedFilesNeedsOverwrite) {
             (std::vector<std::string>{
                 "skerrow-batch: " + entry + " would be replaced.",
                 "skerrow-batch: Failed: 0 of 1 file, nothing written, 0.0 s; 1 file in " + folder +
-                    " would be replaced with other bytes (give --overwrite to replace them)"}));
+                    " would be replaced with other bytes (give --overwrite to replace it)"}));
   EXPECT_EQ(refused.Out, "");
   EXPECT_EQ(ReadFile(entry), "TWO");
   EXPECT_EQ(ReadFile(dir.File("w/result.log")), log);
