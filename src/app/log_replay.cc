@@ -14,8 +14,7 @@ void TRunEngine::ReplayLog(const std::string& path) {
   } else {
     script.LoadFromFile(files_, path);
   }
-  checked_log_.clear();
-  checked_script_ = TStringList();
+  DropCheckedScript();
   SetStatus(ProcessingText(path));
   total_bar_.SetMax(100);
   total_bar_.SetPosition(0);

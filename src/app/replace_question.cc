@@ -28,6 +28,10 @@ std::string PlaceIn(const std::string& folder, const std::string& path) {
 
 }  // namespace
 
+std::string ReplacedLine(const std::string& file) {
+  return file + " would be replaced";
+}
+
 std::string ReplacedText(const std::string& folder, size_t count) {
   return Files(count) + " in " + folder + " would be replaced with other bytes";
 }
@@ -35,7 +39,7 @@ std::string ReplacedText(const std::string& folder, size_t count) {
 std::vector<std::string> ReplacedLines(const std::string& folder,
                                        const std::vector<std::string>& files) {
   std::vector<std::string> lines;
-  for (const std::string& file : files) lines.push_back(file + " would be replaced");
+  for (const std::string& file : files) lines.push_back(ReplacedLine(file));
   if (!files.empty()) lines.push_back(ReplacedText(folder, files.size()));
   return lines;
 }

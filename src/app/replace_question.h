@@ -20,11 +20,14 @@ inline constexpr const char* kReplaceTitle = "Replace files?";
 // How many of the files the question names; the rest are counted.
 inline constexpr size_t kReplaceQuestionNames = 5;
 
+// One file's line: "/home/me/gw/menus.txt would be replaced".
+std::string ReplacedLine(const std::string& file);
+
 // "2 files in /home/me/gw would be replaced with other bytes".
 std::string ReplacedText(const std::string& folder, size_t count);
 
-// What a check reports of them: each file ("/home/me/gw/menus.txt would be replaced"), then
-// ReplacedText; nothing when there are none.
+// What a check reports of them: each file's ReplacedLine, then ReplacedText; nothing when
+// there are none.
 std::vector<std::string> ReplacedLines(const std::string& folder,
                                        const std::vector<std::string>& files);
 

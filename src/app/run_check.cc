@@ -25,8 +25,7 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
 
   // Rebuilt packages go into the output folder: the check looks at where they would go.
   output_dir_ = plan.Request.OutputDir;
-  checked_log_.clear();
-  checked_script_ = TStringList();
+  DropCheckedScript();
   TRunCheck check;
   // An extraction's result log keeps the sections of the other sources of the log there, whose
   // entry files stay taken: the entry files this run writes are planned after them.
@@ -44,7 +43,7 @@ TRunCheck TRunEngine::Check(const TRunPlan& plan) {
       try {
         find();
       } catch (const Error& error) {
-        check.Problems.push_back(TProblem::Of("", 0, "", error.what()));
+        check.Problems.push_back(TProblem::Of("", 0, "", FullMessage(error)));
       }
     };
     switch (plan.Request.Kind) {

@@ -1,5 +1,7 @@
 #include "app/run_engine.h"
 
+#include <utility>
+
 #include "app/check_report.h"
 #include "app/keyword_line.h"
 #include "app/replace_question.h"
@@ -85,12 +87,11 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
 
   // Every input is checked before the first file is written: a run with a problem anywhere
   // writes nothing at all, and lists them all.
-  const TRunCheck check = Check(plan);
+  TRunCheck check = Check(plan);
   for (const TProblem& problem : check.Problems) Report(problem.Text());
   for (const TDescriptionRoom& room : check.Room) Report(RoomLine(room));
   if (check.Errors() > 0) {
-    checked_log_.clear();
-    checked_script_ = TStringList();
+    DropCheckedScript();
     Refuse(check, plan, started);
   }
   if (!check.Replaced.empty() && !plan.Request.Overwrite) {
@@ -100,8 +101,9 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
       RefuseReplacing(check, plan, checked);
     }
   }
-  written_entries_ = check.KeptLog.Entries;
-  kept_log_ = check.KeptLog.Lines;
+  // Taken over, not copied: a kept log of many entries is held once.
+  written_entries_ = std::move(check.KeptLog.Entries);
+  kept_log_ = std::move(check.KeptLog.Lines);
   // Only a run that goes on to write makes its folder, with its parents; one that cannot be
   // made ends the run here, named, before any file is written.
   if (plan.MakesOutputDir) {
@@ -213,6 +215,11 @@ void TRunEngine::Fail(const std::string& file, const std::string& message, int d
 
 // The run's own lines after what it keeps of the log it replaces.
 void TRunEngine::SaveResultLog(const TRunPlan& plan) {
+  // The log names the entry files the run wrote, which were not flushed one by one: everything
+  // written so far goes on the disk before the log does, so that no power cut leaves a log
+  // naming files that lost their bytes.
+  const TFileResult synced = files_.SyncWrittenFiles(output_dir_);
+  if (!synced) ThrowWriteError(plan.ResultLog, synced.Reason());
   if (kept_log_.empty()) {
     result_lines_.SaveToFile(files_, plan.ResultLog);
     return;

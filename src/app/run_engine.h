@@ -217,6 +217,10 @@ class TRunEngine : private THandlerHost {
   // a long log a second time.
   std::string checked_log_;
   TStringList checked_script_;
+  void DropCheckedScript() {
+    checked_log_.clear();
+    checked_script_ = TStringList();
+  }
 };
 
 }  // namespace skerrow

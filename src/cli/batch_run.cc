@@ -78,7 +78,7 @@ int RunBatchFiles(const TBatchOptions& options, THandlerSet& handlers) {
     // report's closing line says what had been written by then.
     if (!error.Replaced().empty()) {
       // The files an extraction would replace, each on a line of its own, then what to do.
-      for (const std::string& file : error.Replaced()) PrintErrorText(file + " would be replaced");
+      for (const std::string& file : error.Replaced()) PrintErrorText(ReplacedLine(file));
       PrintErrorText(observer.LastReportLine() + (error.Replaced().size() == 1
                                                       ? " (give --overwrite to replace it)"
                                                       : " (give --overwrite to replace them)"));

@@ -83,7 +83,7 @@ void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
     const std::unique_ptr<TFileStream> existing = files.OpenIfExists(entryPath);
     if (!existing) continue;
     const TEntryRecord& record = directory.Record();
-    if (!directory.DataInFile()) ThrowReadError();
+    directory.ThrowUnlessDataInFile();
     package->Seek(record.DataOffset);
     if (!HoldsBytes(*existing, *package, record.DataSize)) replaced.push_back(entryPath);
   }

@@ -5,18 +5,12 @@
 #include <utility>
 
 #include "platform/error.h"
-#include "platform/paths.h"
 #include "platform/pending_file.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
 
 namespace {
-
-// Raises "Stream write error" for path when result failed.
-void Check(const TFileResult& result, const std::string& path) {
-  if (!result) ThrowWriteError(path, result.Reason());
-}
 
 // Written beside its name and renamed, as a replacement is: a system that writes a folder's
 // entries back before the file's bytes would otherwise show a new file empty or cut short after
@@ -67,11 +61,6 @@ void RewriteInPlace(TFileSystem& files, const std::string& path, std::unique_ptr
 }  // namespace
 
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text) {
-  // Such a file names others (a result log its entry files, a list its logs): what they hold
-  // goes on the disk before it, so that no power cut leaves it naming files that lost their
-  // bytes. A folder that does not exist shows below, as the file that cannot be made there.
-  const std::string folder = FolderPart(path);
-  if (files.IsFolder(folder)) Check(files.SyncWrittenFiles(folder), path);
   if (!files.Exists(path)) {
     WriteNew(files, path, text);
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_engine.h"
+#include "platform/error_reasons.h"
 #include "platform/paths.h"
 #include "support/memory_dir.h"
 #include "support/package_builder.h"
@@ -144,6 +145,22 @@ TEST_F(RunEngineTest, AResultLogThatCannotBeWrittenFailsOutsideAnyFile) {
     EXPECT_EQ(error.StatusText(), "Failed: Cannot create file " +
                                       JoinPath(dir.path(), "result.log") + ": is a directory");
   }
+}
+
+// The entry files an extraction wrote go on the disk before the result log that names them: a
+// volume that cannot be flushed leaves no log, and says so.
+TEST_F(RunEngineTest, EntryFilesThatCannotBeFlushedLeaveNoResultLog) {
+  dir.Files.FailFolderSyncs(0);
+  try {
+    Run(TInputKind::kPackage, {"a.dat"}, dir.path());
+    FAIL() << "no error";
+  } catch (const TRunError& error) {
+    EXPECT_EQ(error.File(), "");
+    EXPECT_EQ(error.StatusText(),
+              "Failed: Stream write error: " + JoinPath(dir.path(), "result.log") + ": " +
+                  reasons::kInputOutput);
+  }
+  EXPECT_FALSE(dir.Files.Exists(JoinPath(dir.path(), "result.log")));
 }
 
 TEST_F(RunEngineTest, StopEndsTheRunAfterTheFileInHandAndTheNextRunStartsAfresh) {
