@@ -71,7 +71,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
     TRunObserver*& Observer;
     ~TInProgress() { Observer = nullptr; }
   } inProgress{observer_ = &observer};
-  const auto started = Clock();
+  auto started = Clock();
   stop_requested_ = false;
   output_dir_ = plan.Request.OutputDir;
   result_lines_.Clear();
@@ -95,11 +95,12 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
     Refuse(check, plan, started);
   }
   if (!check.Replaced.empty() && !plan.Request.Overwrite) {
-    // The time a question waits for its answer is no part of the run.
-    const double checked = SecondsSince(started);
+    // The time a question waits for its answer is no part of the run, whatever the answer.
+    const auto asked = Clock();
     if (!observer.ConfirmReplace(output_dir_, check.Replaced)) {
-      RefuseReplacing(check, plan, checked);
+      RefuseReplacing(check, plan, std::chrono::duration<double>(asked - started).count());
     }
+    started += Clock() - asked;
   }
   // Taken over, not copied: a kept log of many entries is held once.
   written_entries_ = std::move(check.KeptLog.Entries);

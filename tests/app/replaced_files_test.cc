@@ -4,6 +4,9 @@
 // writing still leaves the result log of what it finished. The real handlers, in memory.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "app/main_form.h"
 #include "app/replace_question.h"
 #include "app/run_engine.h"
@@ -26,8 +29,10 @@ class TAnsweringObserver : public testing::TRecordingObserver {
  public:
   bool Replace = false;
   std::vector<std::pair<std::string, Items>> Asked;
+  std::function<void()> WhileAsked;  // what happens while the question waits for its answer
   bool ConfirmReplace(const std::string& folder, const Items& files) override {
     Asked.emplace_back(folder, files);
+    if (WhileAsked) WhileAsked();
     return Replace;
   }
 };
@@ -115,6 +120,22 @@ TEST_F(ReplacedFiles, AnExtractionAsksBeforeItReplacesEditedEntryFiles) {
   Run(TInputKind::kPackage, {A()}, /*overwrite=*/true);
   EXPECT_TRUE(observer.Asked.empty());
   EXPECT_EQ(dir.Read(W("tga/00000000.tga")), "green");
+}
+
+// The time the question waits for its answer is no part of the run's time, whatever the answer.
+TEST_F(ReplacedFiles, TheTimeTheQuestionWaitsIsNoPartOfTheRun) {
+  TRunEngine::TClock::time_point now{};
+  engine.Clock = [&] { return now; };
+  Run(TInputKind::kPackage, {A()});
+  dir.Write(W("tga/00000000.tga"), "GREEN");
+  observer.WhileAsked = [&] { now += std::chrono::seconds(10); };
+  EXPECT_EQ(Refused(TInputKind::kPackage, {A()}), Items{W("tga/00000000.tga")});
+  EXPECT_EQ(observer.Lines.back().rfind("Failed: 0 of 1 file, nothing written, 0.0 s;", 0), 0u)
+      << observer.Lines.back();
+  observer.Replace = true;
+  Run(TInputKind::kPackage, {A()});
+  EXPECT_EQ(observer.Lines.back().rfind("Done: 1 file, 2 entries, 0.0 s;", 0), 0u)
+      << observer.Lines.back();
 }
 
 // The check predicts the very paths the run writes: the second package of a run takes the
