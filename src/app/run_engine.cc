@@ -74,6 +74,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   auto started = Clock();
   stop_requested_ = false;
   output_dir_ = plan.Request.OutputDir;
+  jobs_ = plan.Request.Jobs;
   result_lines_.Clear();
   written_entries_.clear();
   kept_log_.clear();
@@ -261,7 +262,7 @@ void TRunEngine::Refuse(const TRunCheck& check, const TRunPlan& plan, TClock::ti
 }
 
 THandlerContext TRunEngine::Context() {
-  return {files_, *this, done_, output_dir_};
+  return {files_, *this, done_, output_dir_, jobs_};
 }
 
 void TRunEngine::Report(const std::string& line) {

@@ -31,6 +31,9 @@ struct TRunRequest {
   // An extraction may replace files of the output folder with other bytes without asking (the
   // window's user answered Replace, or --overwrite was given).
   bool Overwrite = false;
+  // How many entry files an extraction writes at once (1: one after another). What is written
+  // is the same whatever the number.
+  int Jobs = 1;
 };
 
 // A run worked out before anything is written.
@@ -200,6 +203,7 @@ class TRunEngine : private THandlerHost {
   THandlerSet& handlers_;
   TRunObserver* observer_ = nullptr;
   std::string output_dir_;
+  int jobs_ = 1;
   TStringList result_lines_;
   TWrittenEntries written_entries_;
   std::vector<std::string> kept_log_;  // what the result log keeps of the one it replaces

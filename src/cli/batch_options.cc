@@ -1,6 +1,7 @@
 #include "cli/batch_options.h"
 
 #include "cli/console.h"
+#include "formats/entry_writers.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
 
@@ -9,7 +10,8 @@ namespace skerrow {
 namespace {
 
 const char* const kUsageHead =
-    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] [--overwrite] FILE...\n"
+    "Usage: skerrow-batch --out DIR [--kind dat|trc|lst|log] [--verbose] [--overwrite]\n"
+    "                     [--jobs N] FILE...\n"
     "       skerrow-batch --check [--out DIR] [--kind dat|trc|lst|log] FILE...\n"
     "       skerrow-batch --list PACKAGE...\n"
     "       skerrow-batch --make-table CODETABLE [--code-page N] > TABLE.tbl\n"
@@ -41,6 +43,9 @@ const char* const kUsageTail =
     "  --verbose  print the run's report to stderr: a line per file as it is done (what was\n"
     "             written where), then a closing line\n"
     "  --overwrite  let an extraction replace files in DIR that hold other bytes\n"
+    "  --jobs N   write N entry files of a package at once (1: one after another; at most 8);\n"
+    "             the files, the result log and the report are the same whatever N is.\n"
+    "             Default: one per core\n"
     "  --list     print the directory of each package, one entry a line, tab-separated:\n"
     "             index, entry file name of an extraction, stored name, size, offset,\n"
     "             Reserved; writes nothing\n"
@@ -63,6 +68,16 @@ int CodePageNamed(const std::string& value) {
     return 0;
   }
   return std::stoi(value);
+}
+
+// The number a --jobs value gives: 1 to kMaxEntryJobs in decimal digits, else 0.
+int JobsNamed(const std::string& value) {
+  if (value.empty() || value.size() > 2 ||
+      value.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  const int jobs = std::stoi(value);
+  return jobs >= 1 && jobs <= kMaxEntryJobs ? jobs : 0;
 }
 
 }  // namespace
@@ -102,8 +117,9 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
     } else if (arg == "--check") {
       options.Check = true;
     } else if (arg == "--out" || arg == "--kind" || arg == "--make-table" || arg == "--code-page" ||
-               arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
-               arg.rfind("--make-table=", 0) == 0 || arg.rfind("--code-page=", 0) == 0) {
+               arg == "--jobs" || arg.rfind("--out=", 0) == 0 || arg.rfind("--kind=", 0) == 0 ||
+               arg.rfind("--make-table=", 0) == 0 || arg.rfind("--code-page=", 0) == 0 ||
+               arg.rfind("--jobs=", 0) == 0) {
       std::string value;
       const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
@@ -126,6 +142,13 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
                   "unknown code page '" + value + "' (" + OfferedCodePagesText() + ")"};
         }
         code_page_given = true;
+      } else if (arg.rfind("--jobs", 0) == 0) {
+        if (options.Jobs != 0) return {std::nullopt, "--jobs is given twice"};
+        options.Jobs = JobsNamed(value);
+        if (options.Jobs == 0) {
+          return {std::nullopt, "--jobs needs a number from 1 to " + std::to_string(kMaxEntryJobs) +
+                                    ", not '" + value + "'"};
+        }
       } else if (arg.rfind("--out", 0) == 0) {
         if (out_given) return {std::nullopt, "--out is given twice"};
         if (value.empty()) return {std::nullopt, "--out needs a folder"};
@@ -149,10 +172,11 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
     return {std::nullopt, "--code-page goes with --make-table only"};
   }
   if (options.List) {
-    if (out_given || kind_given || options.Verbose || options.Overwrite ||
+    if (out_given || kind_given || options.Verbose || options.Overwrite || options.Jobs != 0 ||
         !options.MakeTable.empty()) {
       return {std::nullopt,
-              "--list runs nothing: no --out, --kind, --verbose, --overwrite or --make-table"};
+              "--list runs nothing: no --out, --kind, --verbose, --overwrite, --jobs or "
+              "--make-table"};
     }
     if (options.Files.empty()) return {std::nullopt, "no packages to list"};
     return {options, ""};

@@ -25,6 +25,7 @@ struct TBatchOptions {
   bool Version = false;
   std::string MakeTable;  // the binary code table to write the table file of
   int CodePage = 1252;    // --code-page: the code page that table's bytes are read in
+  int Jobs = 0;           // --jobs: entry files written at once; 0: one per core
 };
 
 // Parses the arguments (without the program name). A usage error is returned as its message.

@@ -8,6 +8,7 @@
 #include "app/run_engine.h"
 #include "cli/console.h"
 #include "cli/console_observer.h"
+#include "formats/entry_writers.h"
 
 namespace skerrow {
 
@@ -26,7 +27,8 @@ TRunRequest RequestOf(TFileSystem& files, const TBatchOptions& options) {
   std::vector<std::string> chosen;
   for (const auto& file : options.Files) chosen.push_back(files.AbsolutePath(file));
   return {options.Kind, TRunEngine::RunFilesOf(files, options.Kind, chosen),
-          files.AbsolutePath(options.OutputDir), options.Overwrite};
+          files.AbsolutePath(options.OutputDir), options.Overwrite,
+          options.Jobs > 0 ? options.Jobs : DefaultEntryJobs()};
 }
 
 // --check: every problem and the room of every block on stdout, then a closing line.

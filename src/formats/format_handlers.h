@@ -32,6 +32,7 @@ struct THandlerContext {
   THandlerHost& Host;     // the status line, the per-file bar, pending messages
   TWorkDone& Done;        // what the handler did with the input file in hand
   std::string OutputDir;  // the run's output folder
+  int Jobs = 1;           // how many entry files an extraction writes at once
 };
 
 // The entry files the run's package extractions wrote so far, by the file system's PathKey:

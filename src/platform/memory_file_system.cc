@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/error.h"
@@ -9,6 +10,8 @@
 #include "platform/paths.h"
 
 namespace skerrow {
+
+using TGuard = std::lock_guard<std::recursive_mutex>;
 
 // A file or a folder. Folders hold their entries by the compared form of the name, and keep
 // the name as it was given.
@@ -33,8 +36,10 @@ struct TMemoryFileSystem::TNode : std::enable_shared_from_this<TNode> {
 };
 
 // What the file system and its open streams share: the space left, the switches that count
-// calls, and the counters.
+// calls, and the counters; and the lock every call of the file system and its streams holds,
+// so that several threads may use them at once, as they may a real disk.
 struct TMemoryFileSystem::TDisk {
+  std::recursive_mutex Mutex;
   std::optional<uint64_t> Space;  // none: unlimited
   int SyncsLeft = -1;             // flushes that still succeed; -1: all
   int ReplacesLeft = -1;          // renames that still succeed; -1: all
@@ -104,10 +109,12 @@ class TMemoryFileSystem::TStream : public TFileStream {
     ++disk_->OpenStreams;
   }
   ~TStream() override {
+    const TGuard guard(disk_->Mutex);
     if (!closed_) --disk_->OpenStreams;
   }
 
   size_t Read(void* buffer, size_t count) override {
+    const TGuard guard(disk_->Mutex);
     const size_t n = Readable(count);
     if (n > 0) std::memcpy(buffer, file_->Bytes.data() + position_, n);
     position_ += static_cast<int64_t>(n);
@@ -115,12 +122,14 @@ class TMemoryFileSystem::TStream : public TFileStream {
   }
 
   void WriteBuffer(const void* buffer, size_t count) override {
+    const TGuard guard(disk_->Mutex);
     Put(static_cast<const char*>(buffer), count);
   }
 
   int64_t Size() const override { return static_cast<int64_t>(file_->Bytes.size()); }
 
   void Truncate(int64_t size) override {
+    const TGuard guard(disk_->Mutex);
     if (!writable_ || closed_) FailWrite(reasons::kBadFile);
     if (size < 0) FailWrite(reasons::kInvalidArgument);
     if (!disk_->Change()) FailWrite(reasons::kInputOutput);
@@ -136,6 +145,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   }
 
   void CopyFrom(TFileStream& source, uint64_t count) override {
+    const TGuard guard(disk_->Mutex);
     auto* memory = dynamic_cast<TStream*>(&source);
     if (memory == nullptr) return CopyThroughBuffer(source, count);
     const size_t n = memory->Readable(count);
@@ -152,6 +162,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   }
 
   void Sync() override {
+    const TGuard guard(disk_->Mutex);
     ++disk_->Syncs;
     if (closed_) FailWrite(reasons::kBadFile);
     if (!TDisk::Allow(disk_->SyncsLeft) || !disk_->Change()) FailWrite(reasons::kInputOutput);
@@ -159,6 +170,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   }
 
   void Close() override {
+    const TGuard guard(disk_->Mutex);
     if (closed_) return;
     closed_ = true;
     --disk_->OpenStreams;
@@ -169,6 +181,7 @@ class TMemoryFileSystem::TStream : public TFileStream {
   }
 
   bool SameFileAs(const TFileStream& other) const override {
+    const TGuard guard(disk_->Mutex);
     const auto* memory = dynamic_cast<const TStream*>(&other);
     return memory != nullptr && memory->file_ == file_;
   }
@@ -262,6 +275,7 @@ std::string TMemoryFileSystem::Fold(std::string_view name) const {
 
 TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
                                                  std::vector<std::string>* names) const {
+  const TGuard guard(disk_->Mutex);
   TWalk walk;
   if (path.empty()) return walk;
   std::vector<TNode*> folders{root_.get()};
@@ -329,11 +343,13 @@ TMemoryFileSystem::TWalk TMemoryFileSystem::Walk(const std::string& path,
 std::unique_ptr<TFileStream> TMemoryFileSystem::OpenNode(const std::string& path,
                                                          std::shared_ptr<TNode> file,
                                                          bool writable) {
+  const TGuard guard(disk_->Mutex);
   return std::make_unique<TStream>(path, std::move(file), disk_, writable);
 }
 
 std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
                                                      TFileStream::Mode mode) {
+  const TGuard guard(disk_->Mutex);
   using Mode = TFileStream::Mode;
   TWalk walk = Walk(path);
   if (mode == Mode::kRead || mode == Mode::kReadWrite) {
@@ -367,6 +383,7 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::Open(const std::string& path,
 }
 
 std::unique_ptr<TFileStream> TMemoryFileSystem::OpenIfExists(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   TWalk walk = Walk(path);
   if (!walk.Node) return nullptr;
   if (walk.Node->Folder) ThrowCannotOpen(path, reasons::kIsAFolder);
@@ -375,25 +392,30 @@ std::unique_ptr<TFileStream> TMemoryFileSystem::OpenIfExists(const std::string& 
 }
 
 bool TMemoryFileSystem::Exists(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   return Walk(path).Node != nullptr;
 }
 
 bool TMemoryFileSystem::IsFolder(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   return walk.Node && walk.Node->Folder;
 }
 
 bool TMemoryFileSystem::IsFile(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   return walk.Node && !walk.Node->Folder;
 }
 
 bool TMemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
+  const TGuard guard(disk_->Mutex);
   const TWalk first = Walk(a);
   return first.Node && first.Node == Walk(b).Node;
 }
 
 TFileResult TMemoryFileSystem::CreateFolder(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   if (!walk.Ok) return TFileResult::Failed(walk.Failure);
   if (walk.Node) return TFileResult::Failed(reasons::kExists);
@@ -418,6 +440,7 @@ bool Holds(const TNodeType& node, const TNodeType* folder) {
 }  // namespace
 
 TFileResult TMemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  const TGuard guard(disk_->Mutex);
   using reasons::kInvalidArgument;
   ++disk_->Replaces;
   if (!TDisk::Allow(disk_->ReplacesLeft) || !disk_->Change()) {
@@ -459,6 +482,7 @@ TFileResult TMemoryFileSystem::Replace(const std::string& from, const std::strin
 }
 
 TFileResult TMemoryFileSystem::Remove(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
   if (walk.Node->Folder || walk.Name.empty()) return TFileResult::Failed(reasons::kIsAFolder);
@@ -470,6 +494,7 @@ TFileResult TMemoryFileSystem::Remove(const std::string& path) {
 }
 
 TFileResult TMemoryFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
+  const TGuard guard(disk_->Mutex);
   const TWalk source = Walk(from);
   const TWalk target = Walk(to);
   if (!source.Node) return TFileResult::Failed(MissingReason(source));
@@ -497,6 +522,7 @@ void MakeDurable(TNodeType& node, bool below) {
 }  // namespace
 
 TFileResult TMemoryFileSystem::FolderSync(const std::string& folder, bool everything) {
+  const TGuard guard(disk_->Mutex);
   ++disk_->FolderSyncs;
   const TWalk walk = Walk(folder);
   if (!walk.Node) return TFileResult::Failed(MissingReason(walk));
@@ -514,14 +540,17 @@ TFileResult TMemoryFileSystem::FolderSync(const std::string& folder, bool everyt
 }
 
 TFileResult TMemoryFileSystem::SyncFolder(const std::string& folder) {
+  const TGuard guard(disk_->Mutex);
   return FolderSync(folder, false);
 }
 
 TFileResult TMemoryFileSystem::SyncWrittenFiles(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   return FolderSync(path, true);
 }
 
 std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& folder) {
+  const TGuard guard(disk_->Mutex);
   std::vector<std::string> names;
   const TWalk walk = Walk(folder);
   if (!walk.Node || !walk.Node->Folder) return names;
@@ -531,6 +560,7 @@ std::vector<std::string> TMemoryFileSystem::FolderEntries(const std::string& fol
 }
 
 TFileResult TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   // The folder is kept by the names it was found by, "." and ".." walked away.
   std::vector<std::string> names;
   const TWalk walk = Walk(path, &names);
@@ -543,20 +573,24 @@ TFileResult TMemoryFileSystem::SetWorkingFolder(const std::string& path) {
 }
 
 std::string TMemoryFileSystem::AbsolutePath(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   if (!path.empty() && IsSeparator(path[0])) return path;
   if (working_folder_ == "/") return "/" + path;
   return working_folder_ + "/" + path;
 }
 
 bool TMemoryFileSystem::IsRelative(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   return path.empty() || !IsSeparator(path[0]);
 }
 
 std::string TMemoryFileSystem::PathKey(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   return Fold(path);
 }
 
 bool TMemoryFileSystem::AddFolder(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const std::string absolute = AbsolutePath(path);
   std::vector<TNode*> folders{root_.get()};
   size_t start = 0;
@@ -579,6 +613,7 @@ bool TMemoryFileSystem::AddFolder(const std::string& path) {
 }
 
 void TMemoryFileSystem::AddFile(const std::string& path, const std::string& bytes) {
+  const TGuard guard(disk_->Mutex);
   const std::string absolute = AbsolutePath(path);
   const size_t cut = absolute.find_last_of(kSeparators);
   if (!AddFolder(absolute.substr(0, cut + 1))) {
@@ -595,18 +630,21 @@ void TMemoryFileSystem::AddFile(const std::string& path, const std::string& byte
 }
 
 std::optional<std::string> TMemoryFileSystem::Contents(const std::string& path) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   if (!walk.Node || walk.Node->Folder) return std::nullopt;
   return walk.Node->Bytes;
 }
 
 void TMemoryFileSystem::SetProcessId(uint64_t id) {
+  const TGuard guard(disk_->Mutex);
   running_.erase(process_id_);
   process_id_ = id;
   running_.insert(id);
 }
 
 void TMemoryFileSystem::SetProcessRuns(uint64_t id, bool runs) {
+  const TGuard guard(disk_->Mutex);
   if (runs) {
     running_.insert(id);
   } else {
@@ -615,10 +653,12 @@ void TMemoryFileSystem::SetProcessRuns(uint64_t id, bool runs) {
 }
 
 void TMemoryFileSystem::LimitSpace(uint64_t bytes) {
+  const TGuard guard(disk_->Mutex);
   disk_->Space = bytes;
 }
 
 bool TMemoryFileSystem::FailReadAt(const std::string& path, int64_t offset) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   if (!walk.Node || walk.Node->Folder) return false;
   walk.Node->ReadErrorAt = offset;
@@ -626,22 +666,27 @@ bool TMemoryFileSystem::FailReadAt(const std::string& path, int64_t offset) {
 }
 
 void TMemoryFileSystem::FailSyncs(int after) {
+  const TGuard guard(disk_->Mutex);
   disk_->SyncsLeft = std::max(after, 0);
 }
 
 void TMemoryFileSystem::FailReplaces(int after) {
+  const TGuard guard(disk_->Mutex);
   disk_->ReplacesLeft = std::max(after, 0);
 }
 
 void TMemoryFileSystem::FailFolderSyncs(int after) {
+  const TGuard guard(disk_->Mutex);
   disk_->FolderSyncsLeft = std::max(after, 0);
 }
 
 void TMemoryFileSystem::FailCloses(int after) {
+  const TGuard guard(disk_->Mutex);
   disk_->ClosesLeft = std::max(after, 0);
 }
 
 bool TMemoryFileSystem::SetRefusesChanges(const std::string& folder, bool refuses) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(folder);
   if (!walk.Node || !walk.Node->Folder) return false;
   walk.Node->RefusesChanges = refuses;
@@ -649,6 +694,7 @@ bool TMemoryFileSystem::SetRefusesChanges(const std::string& folder, bool refuse
 }
 
 bool TMemoryFileSystem::SetAccess(const std::string& path, TAccess access) {
+  const TGuard guard(disk_->Mutex);
   const TWalk walk = Walk(path);
   if (!walk.Node || walk.Node->Folder) return false;
   walk.Node->Access = access;
@@ -666,6 +712,7 @@ void VisitAll(TNodeType& node, const TVisit& visit) {
 }  // namespace
 
 void TMemoryFileSystem::Heal() {
+  const TGuard guard(disk_->Mutex);
   disk_->Space.reset();
   disk_->SyncsLeft = -1;
   disk_->ReplacesLeft = -1;
@@ -679,18 +726,22 @@ void TMemoryFileSystem::Heal() {
 }
 
 int TMemoryFileSystem::OpenStreams() const {
+  const TGuard guard(disk_->Mutex);
   return disk_->OpenStreams;
 }
 
 int TMemoryFileSystem::Syncs() const {
+  const TGuard guard(disk_->Mutex);
   return disk_->Syncs;
 }
 
 int TMemoryFileSystem::FolderSyncs() const {
+  const TGuard guard(disk_->Mutex);
   return disk_->FolderSyncs;
 }
 
 void TMemoryFileSystem::CutPowerAfter(int changes) {
+  const TGuard guard(disk_->Mutex);
   MakeDurable(*root_, true);
   disk_->TracksDurability = true;
   disk_->ChangesLeft = changes < 0 ? -1 : changes;
@@ -699,6 +750,7 @@ void TMemoryFileSystem::CutPowerAfter(int changes) {
 }
 
 int TMemoryFileSystem::Changes() const {
+  const TGuard guard(disk_->Mutex);
   return disk_->Changes;
 }
 
@@ -740,6 +792,7 @@ void RestoreFromDisk(TNodeType& node, TMemoryFileSystem::TPowerLoss loss, bool k
 }  // namespace
 
 void TMemoryFileSystem::RestorePower(TPowerLoss loss, TFolderLoss folders) {
+  const TGuard guard(disk_->Mutex);
   if (disk_->TracksDurability) {
     std::set<const TNode*> done;
     RestoreFromDisk(*root_, loss, folders == TFolderLoss::kKept, done);
@@ -750,11 +803,13 @@ void TMemoryFileSystem::RestorePower(TPowerLoss loss, TFolderLoss folders) {
 }
 
 int TMemoryFileSystem::Replaces() const {
+  const TGuard guard(disk_->Mutex);
   return disk_->Replaces;
 }
 
 void TMemoryFileSystem::SnapshotInto(const TNode& folder, const std::string& prefix,
                                      TTree& tree) const {
+  const TGuard guard(disk_->Mutex);
   for (const auto& [key, entry] : folder.Entries) {
     const std::string path = prefix.empty() ? entry.Name : prefix + "/" + entry.Name;
     if (entry.Node->Folder) {
@@ -767,6 +822,7 @@ void TMemoryFileSystem::SnapshotInto(const TNode& folder, const std::string& pre
 }
 
 TMemoryFileSystem::TTree TMemoryFileSystem::Snapshot(const std::string& root) {
+  const TGuard guard(disk_->Mutex);
   TTree tree;
   const TWalk walk = Walk(root);
   if (walk.Node && walk.Node->Folder) SnapshotInto(*walk.Node, "", tree);

@@ -3,6 +3,8 @@
 // (a full disk, a read error inside a file, a failed flush or rename, a folder that refuses
 // new files, a file that cannot be opened for writing).
 //
+// Any thread may call it, and its streams, at any time, as it may a real disk.
+//
 // Paths behave as POSIX paths: "/" separates (on Windows "\" too, the separator the core
 // joins with), a leading separator makes a path absolute, "." and ".." are folders of the
 // walk, and every folder on the way must exist. Files keep their identity through a rename,

@@ -1,5 +1,7 @@
 #include "platform/pending_file.h"
 
+#include <atomic>
+
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/pending_leftovers.h"
@@ -20,13 +22,15 @@ TPendingFile::TPendingFile(TFileSystem& files, const std::string& finalPath, TNe
   // Only the disk's own files can be removed by a signal handler.
   const bool onDisk = &files == &SystemFileSystem();
   const std::string own = folder + prefix + std::to_string(files.ProcessId()) + "-";
-  static unsigned serial = 0;
+  // Threads writing files at once take numbers of their own.
+  static std::atomic<unsigned> serial = 0;
   std::string reason;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
     temp_path_ = own + std::to_string(++serial);
     // Registered before it exists, so that a signal never leaves it behind.
     if (onDisk) registry_slot_ = RegisterPendingPath(temp_path_.c_str());
     try {
+      const TRegisteredCreation creation;
       stream_ = files.Open(temp_path_, TFileStream::Mode::kCreateNew);
     } catch (const Error& e) {
       Forget();

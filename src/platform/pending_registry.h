@@ -20,8 +20,33 @@ inline constexpr size_t kPendingRegistrySlots = 16;
 [[nodiscard]] int RegisterPendingPath(const char* path);
 void UnregisterPendingPath(int slot);
 
-// Removes the file at every registered path. Async-signal-safe.
+// Removes the file at every registered path. Async-signal-safe. Before it removes any, it
+// waits until no creation of a registered file is under way in a helper thread (below), and
+// lets none begin after it.
 void RemoveRegisteredPaths();
+
+// For the threads that help a run write its files. The thread that removes the registered
+// paths may run while a helper thread creates one: after it has looked, that file would stay.
+// So a helper thread first marks itself (ending signals then go to another thread, and the
+// removal can wait for it), and brackets each creation of a registered file with a
+// TRegisteredCreation. Once the removal has begun, a creation never starts: the thread waits
+// for the end of the process instead. (A thread not marked creates without any wait, as the
+// removal may run inside that very thread, in the middle of its creation.)
+void MarkHelperThread();
+class TRegisteredCreation {
+ public:
+  TRegisteredCreation();
+  ~TRegisteredCreation();
+  TRegisteredCreation(const TRegisteredCreation&) = delete;
+  TRegisteredCreation& operator=(const TRegisteredCreation&) = delete;
+
+ private:
+  bool counted_;
+};
+
+// Keeps the ending signals from the calling thread. (One for each platform: Windows runs its
+// console handlers on a thread of their own.)
+void BlockEndingSignals();
 
 // Removes the file at path with one call of the system, nothing allocated; failures ignored.
 // Async-signal-safe on POSIX. (One for each platform.)

@@ -11,4 +11,6 @@ void RemovePathNow(const char* path) {
   if (WidenText(path, wide)) ::DeleteFileW(wide.c_str());
 }
 
+void BlockEndingSignals() {}
+
 }  // namespace skerrow

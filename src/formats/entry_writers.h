@@ -1,0 +1,89 @@
+// The writing of one package's entry files, on as many threads as the run may use, while the
+// caller reads the directory and names the entries in order.
+//
+// Every name (clash names included) is decided by the caller before the entry is handed over,
+// so which bytes go to which file never depends on the threads. With one job each entry is
+// written on the caller's thread as it is handed over, and its failure is raised at once. With
+// more, a few threads write them, each reading the package through a stream of its own, and
+// the caller waits only while enough entries are queued. A failure ends the handing out: the
+// entries handed out before the failing one are still written, the new files of those after it
+// are removed again, and Finish raises the failure of the earliest entry. So the files left on
+// the disk and the error raised are those of writing the entries one after another.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "formats/package_directory.h"
+#include "platform/file_system.h"
+
+namespace skerrow {
+
+// How many entry files a run writes at once when nothing else is asked for: one per core, at
+// most kMaxEntryJobs.
+int DefaultEntryJobs();
+// The most jobs a run uses, whatever is asked for: each new file being written holds a slot of
+// the signal handler's registry of files to remove.
+inline constexpr int kMaxEntryJobs = 8;
+
+class TEntryWriters {
+ public:
+  // package is the caller's open package; jobs is clamped to 1..kMaxEntryJobs.
+  TEntryWriters(TFileSystem& files, TFileStream& package, int jobs);
+  // Waits for the entries in hand and ends the threads; raises nothing (Finish raises).
+  ~TEntryWriters();
+  TEntryWriters(const TEntryWriters&) = delete;
+  TEntryWriters& operator=(const TEntryWriters&) = delete;
+
+  // Writes entry index (handed over in order from 0) to path, or queues it. Raises the failure
+  // of the earliest failed entry once one is known.
+  void Write(uint32_t index, const std::string& path, const TEntryRecord& record);
+  // The caller's own failure at entry index (before it was handed over): raised at once with
+  // one job, else kept as an entry's failure for Finish.
+  void Fail(uint32_t index, std::exception_ptr error);
+  // Waits until every entry handed over is written; raises the earliest failure.
+  void Finish();
+  // How many entries are written so far.
+  uint32_t Written();
+
+ private:
+  struct TJob {
+    uint32_t Index = 0;
+    std::string Path;
+    TEntryRecord Record;
+  };
+
+  void Work();
+  void Done(const TJob& job, bool created);
+  void Failed(uint32_t index, std::exception_ptr error);
+  void Stop();
+
+  TFileSystem& files_;
+  TFileStream& package_;
+  const int jobs_;
+  uint32_t written_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable work_ready_;  // a job queued, or the end
+  std::condition_variable job_done_;    // a job finished
+  std::deque<TJob> queue_;
+  bool ending_ = false;
+  bool failed_ = false;
+  uint32_t failed_index_ = 0;
+  std::exception_ptr failure_;
+  // The entries finished after one that is not (yet), by index: the path of each file the
+  // run created, empty for one it left or replaced. Should an earlier entry fail, the created
+  // ones are removed, as one thread would never have written them.
+  std::map<uint32_t, std::string> finished_ahead_;
+  uint32_t next_unfinished_ = 0;
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace skerrow
