@@ -6,6 +6,7 @@
 #include "app/chosen_folders.h"
 #include "app/main_form.h"
 #include "app/replace_question.h"
+#include "formats/entry_writers.h"
 #include "platform/error.h"
 
 namespace skerrow {
@@ -43,6 +44,7 @@ void TMainForm::BProcessClick() {
   // A cancelled chooser leaves the pane as it was; a chosen folder starts this run's report.
   TRunPlan plan;
   plan.Request = {CurrentKind, LogList.Items, output_dir_};
+  plan.Request.Jobs = DefaultEntryJobs();
   // A run the user cancelled at the Replace question has nothing to close with.
   if (SelectOutputFolder(plan) && !RunPlan(plan)) return;
   toolkit_.ShowMessage("Process status:", stopped_ ? kStoppedText : kCompleteText,

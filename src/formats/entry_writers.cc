@@ -91,7 +91,12 @@ TEntryWriters::~TEntryWriters() {
 
 void TEntryWriters::Write(uint32_t index, const std::string& path, const TEntryRecord& record) {
   if (jobs_ == 1) {
-    (void)WriteEntryFile(files_, package_, path, record);
+    try {
+      (void)WriteEntryFile(files_, package_, path, record);
+    } catch (...) {
+      Failed(index, std::current_exception());
+      throw;
+    }
     ++written_;
     return;
   }
@@ -108,7 +113,10 @@ void TEntryWriters::Write(uint32_t index, const std::string& path, const TEntryR
 }
 
 void TEntryWriters::Fail(uint32_t index, std::exception_ptr error) {
-  if (jobs_ == 1) std::rethrow_exception(error);
+  if (jobs_ == 1) {
+    Failed(index, error);
+    std::rethrow_exception(error);
+  }
   const std::lock_guard lock(mutex_);
   Failed(index, std::move(error));
 }
@@ -183,7 +191,7 @@ void TEntryWriters::Done(const TJob& job, bool created) {
   }
 }
 
-// Called with the lock held: the earliest failure is the one raised.
+// Called with the lock held (or with one job): the earliest failure is the one raised.
 void TEntryWriters::Failed(uint32_t index, std::exception_ptr error) {
   if (failed_ && failed_index_ < index) return;
   failed_ = true;

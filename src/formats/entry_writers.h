@@ -52,6 +52,9 @@ class TEntryWriters {
   void Finish();
   // How many entries are written so far.
   uint32_t Written();
+  // After Finish raised: the index of the entry that failed; the entries before it are the
+  // ones written.
+  uint32_t FailedAt() const { return failed_index_; }
 
  private:
   struct TJob {

@@ -1,5 +1,7 @@
 #include "formats/input_checks.h"
 
+#include <unordered_map>
+
 #include "formats/block_description.h"
 #include "formats/code_table.h"
 #include "formats/entry_file_name.h"
@@ -72,14 +74,19 @@ void FindReplacedEntryFiles(TFileSystem& files, const std::string& path,
                             std::vector<std::string>& replaced) {
   const std::unique_ptr<TFileStream> package = files.Open(path, TFileStream::Mode::kRead);
   TPackageDirectory directory(*package, TPackageDirectory::Names::kRead);
+  // Whether each type folder is there: in one that is not (the output folder of a first
+  // extraction), no entry file is looked for.
+  std::unordered_map<std::string, bool> folders;
   for (uint32_t i = 0; i < directory.EntryCount(); ++i) {
     directory.ReadEntry();
     const std::string ext = EntryExtension(directory.Name());
-    const std::string entryPath =
-        UnwrittenEntryPath(files, planned, EntryTypeFolder(outputDir, ext), i, ext);
+    const std::string folder = EntryTypeFolder(outputDir, ext);
+    const std::string entryPath = UnwrittenEntryPath(files, planned, folder, i, ext);
     planned.insert(files.PathKey(entryPath));
+    const auto [known, added] = folders.try_emplace(folder, false);
+    if (added) known->second = files.IsFolder(folder);
     // Only a file there can be replaced; a folder in the way shows when the run writes.
-    if (!files.IsFile(entryPath)) continue;
+    if (!known->second || !files.IsFile(entryPath)) continue;
     const std::unique_ptr<TFileStream> existing = files.OpenIfExists(entryPath);
     if (!existing) continue;
     const TEntryRecord& record = directory.Record();

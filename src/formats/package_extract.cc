@@ -44,27 +44,37 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
   // missing, once per package rather than once per entry.
   std::unordered_set<std::string> typeFolders;
   TEntryWriters writers(files, package, run.Jobs);
+  const size_t firstLine = resultLines.Lines().size();
   uint32_t i = 0;
   try {
-    for (; i < count; ++i) {
-      directory.ReadEntry();
-      const std::string ext = EntryExtension(directory.Name());
-      const std::string folder = EntryTypeFolder(run.OutputDir, ext);
-      // A failed creation shows up as the entry file that cannot be created.
-      if (typeFolders.insert(folder).second && !files.Exists(folder)) {
-        (void)files.CreateFolder(folder);
+    try {
+      for (; i < count; ++i) {
+        directory.ReadEntry();
+        const std::string ext = EntryExtension(directory.Name());
+        const std::string folder = EntryTypeFolder(run.OutputDir, ext);
+        // A failed creation shows up as the entry file that cannot be created.
+        if (typeFolders.insert(folder).second && !files.Exists(folder)) {
+          (void)files.CreateFolder(folder);
+        }
+        const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
+        directory.ThrowUnlessDataInFile();
+        writers.Write(i, entryPath, directory.Record());
+        written.insert(files.PathKey(entryPath));
+        resultLines.Add(entryPath);
+        ShowFileProgress(host, std::min(i, writers.Written()), count);
       }
-      const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
-      directory.ThrowUnlessDataInFile();
-      writers.Write(i, entryPath, directory.Record());
-      written.insert(files.PathKey(entryPath));
-      resultLines.Add(entryPath);
-      ShowFileProgress(host, std::min(i, writers.Written()), count);
+    } catch (...) {
+      writers.Fail(i, std::current_exception());
     }
+    writers.Finish();
   } catch (...) {
-    writers.Fail(i, std::current_exception());
+    // Only the entries before the failing one were written: the others' lines and names go.
+    std::vector<std::string>& lines = resultLines.Lines();
+    const size_t kept = firstLine + writers.FailedAt();
+    for (size_t k = kept; k < lines.size(); ++k) written.erase(files.PathKey(lines[k]));
+    if (kept < lines.size()) lines.resize(kept);
+    throw;
   }
-  writers.Finish();
   run.Done.Record(TWork::Kind::kEntriesExtracted, count, run.OutputDir);
 }
 

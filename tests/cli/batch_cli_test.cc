@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/file_system.h"
@@ -68,6 +70,11 @@ TEST(BatchCli, UsageErrorsExitWithTwo) {
       {"--list with --kind", {"--list", "--kind", "dat", "b.dat"}, "--list runs nothing"},
       {"--list with --verbose", {"--list", "--verbose", "b.dat"}, "--list runs nothing"},
       {"--list without packages", {"--list"}, "no packages to list"},
+      {"--list with --jobs", {"--list", "--jobs", "2", "b.dat"}, "--list runs nothing"},
+      {"--jobs 0", {"--out", "o", "--jobs", "0", "b.dat"}, "--jobs needs a number from 1 to 8"},
+      {"--jobs too many", {"--out", "o", "--jobs=9", "b.dat"}, "not '9'"},
+      {"--jobs not a number", {"--out", "o", "--jobs", "all", "b.dat"}, "not 'all'"},
+      {"--jobs twice", {"--out", "o", "--jobs", "2", "--jobs=2", "b.dat"}, "--jobs is given twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,6 +283,64 @@ TEST(BatchCli, EntriesWindowsCannotNameComeBackThroughTheReplay) {
       RunBatch({"--out", "rebuilt", testing::Native("work/result.log")}, dir.path());
   ASSERT_EQ(rebuilt.ExitCode, 0) << rebuilt.Err;
   EXPECT_EQ(ReadFile(dir.File("rebuilt/menu.dat")), bytes);
+}
+
+// Every file below folder by its path relative to it ("/" between names), with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!item.is_regular_file()) continue;
+    found[std::filesystem::relative(item.path(), folder).generic_string()] =
+        ReadFile(item.path().string());
+  }
+  return found;
+}
+
+// Written one after another or four at once, a run over packages whose entries clash writes the
+// same files with the same bytes, the same result log and the same report.
+TEST(BatchCli, JobsGiveTheSameFilesLogAndReport) {
+  TempDir dir;
+  const char* const names[] = {"a.tga", "b.wav", "c", "d.TGA", "e.txt", "f.tga", "g."};
+  std::vector<std::string> packages;
+  for (int p = 0; p < 3; ++p) {
+    std::vector<testing::TPackageEntry> entries;
+    for (int i = 0; i < 60 + 10 * p; ++i) {
+      entries.push_back({names[(i + p) % 7], std::string(static_cast<size_t>(i * 37 % 5000), 'a') +
+                                                 std::to_string(p * 1000 + i)});
+    }
+    packages.push_back("p" + std::to_string(p) + ".dat");
+    WriteFile(dir.File(packages.back()), testing::BuildPackage(entries));
+  }
+  packages.push_back("p0.dat");  // the same package twice: every one of its entries clashes
+  std::map<std::string, std::string> first;
+  std::vector<std::string> firstReport;
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("jobs ") + jobs);
+    const std::string out = std::string("out") + jobs;
+    std::vector<std::string> args = {"--out", out, "--verbose", "--jobs", jobs};
+    args.insert(args.end(), packages.begin(), packages.end());
+    const auto result = RunBatch(args, dir.path());
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    std::map<std::string, std::string> files = FilesBelow(dir.File(out));
+    std::string& log = files["result.log"];
+    for (size_t at; (at = log.find(dir.File(out))) != std::string::npos;) {
+      log.replace(at, dir.File(out).size(), "OUT");
+    }
+    std::vector<std::string> report = Lines(result.Err);
+    for (std::string& line : report) {
+      for (size_t at; (at = line.find(out)) != std::string::npos;)
+        line.replace(at, out.size(), "OUT");
+    }
+    if (first.empty()) {
+      first = files;
+      firstReport = report;
+      EXPECT_NE(log.find("_2"), std::string::npos);
+      EXPECT_EQ(files.size(), 1u + 60 + 70 + 80 + 60);
+    } else {
+      EXPECT_EQ(files, first);
+      EXPECT_EQ(report, firstReport);
+    }
+  }
 }
 
 // On Windows the program expands "*" and "?" in its file arguments itself, as the system's

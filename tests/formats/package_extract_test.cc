@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "formats/entry_file_name.h"
 #include "formats/format_handlers.h"
@@ -252,27 +255,31 @@ TEST_F(PackageExtract, FailuresStopAtTheEntryInHand) {
        1},
       {"folder where the entry file should be", {{"a", "ok"}}, {}, "//00000000/", "//00000000", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TMemoryDir dir;
-    const std::string out = dir.File("out");
-    dir.MakeDirs(out);
-    if (!c.prepare.empty() && c.prepare.back() == '/') dir.MakeDirs(out + c.prepare);
-    if (!c.prepare.empty() && c.prepare.back() != '/') dir.Write(out + c.prepare, "a file");
-    const std::string path = dir.File("p.dat");
-    dir.Write(path, BuildPackage(c.entries, c.layout));
-    testing::THostedRun run(dir.Files, out);
-    testing::THostedRun& state = run;
-    EXPECT_EQ(ErrorOf([&] { state.ExtractPackage(path); }),
-              c.createError.empty() ? "Stream read error"
-                                    : "Cannot create file " + out + Native(c.createError));
-    EXPECT_EQ(state.ResultLines.Count(), c.linesBefore);
-    if (c.linesBefore == 1) {
-      EXPECT_EQ(dir.Read(state.ResultLines.At(0)), "ok");
+  // Written one after another or several at once: the same files, lines and error.
+  for (const int jobs : {1, 4}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", jobs " + std::to_string(jobs));
+      TMemoryDir dir;
+      const std::string out = dir.File("out");
+      dir.MakeDirs(out);
+      if (!c.prepare.empty() && c.prepare.back() == '/') dir.MakeDirs(out + c.prepare);
+      if (!c.prepare.empty() && c.prepare.back() != '/') dir.Write(out + c.prepare, "a file");
+      const std::string path = dir.File("p.dat");
+      dir.Write(path, BuildPackage(c.entries, c.layout));
+      testing::THostedRun run(dir.Files, out);
+      testing::THostedRun& state = run;
+      state.Jobs = jobs;
+      EXPECT_EQ(ErrorOf([&] { state.ExtractPackage(path); }),
+                c.createError.empty() ? "Stream read error"
+                                      : "Cannot create file " + out + Native(c.createError));
+      EXPECT_EQ(state.ResultLines.Count(), c.linesBefore);
+      if (c.linesBefore == 1) {
+        EXPECT_EQ(dir.Read(state.ResultLines.At(0)), "ok");
+      }
+      // The entry that failed left no file behind.
+      EXPECT_FALSE(dir.Exists(out + Native("/tga/00000001.tga")));
+      EXPECT_EQ(dir.Files.OpenStreams(), 0);
     }
-    // The entry that failed left no file behind.
-    EXPECT_FALSE(dir.Exists(out + Native("/tga/00000001.tga")));
-    EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
 }
 
@@ -293,12 +300,14 @@ TEST_F(PackageExtract, DiskFullKeepsWhatWasWrittenAndRemovesTheCutEntry) {
 }
 
 // A read error in the middle of the package ends the extraction at the entry in hand: the
-// entries before it are listed, the package stays as it was, nothing stays open. Wherever the
-// bad byte lies: in the count, a name, a record, or an entry's data past the block that the
-// directory is read ahead in.
+// entries before it are listed and kept, those after it are not there, the package stays as it
+// was, nothing stays open. Wherever the bad byte lies: in the count, a name, a record, or an
+// entry's data past the block that the directory is read ahead in; and whether the entries are
+// written one after another or several at once.
 TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
-  const std::vector<TPackageEntry> entries = {
+  std::vector<TPackageEntry> entries = {
       {"a.tga", "first"}, {"b.tga", std::string(200000, 'b')}, {"c.tga", "third"}};
+  for (int i = 3; i < 12; ++i) entries.push_back({"d.tga", "later " + std::to_string(i)});
   const std::string path = WritePackage("p.dat", entries);
   const std::string package = dir_.Read(path);
   const int64_t secondData = testing::DirectoryEnd(entries) + 5;
@@ -306,22 +315,67 @@ TEST_F(PackageExtract, ReadErrorMidPackageStopsAtTheEntryInHand) {
     int64_t badByte;
     int linesBefore;
   };
-  for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{4 + 4 + 5 + 2, 0},
-                        Case{secondData + 150000, 1}, Case{secondData + 200000 + 4, 2}}) {
-    SCOPED_TRACE(c.badByte);
-    TMemoryDir dir;
-    dir.Write(path, package);
-    dir.MakeDirs(out_);
-    ASSERT_TRUE(dir.Files.FailReadAt(path, c.badByte));
-    testing::THostedRun run(dir.Files, out_);
-    EXPECT_EQ(ErrorOf([&] { run.ExtractPackage(path); }), "Stream read error");
-    ASSERT_EQ(run.ResultLines.Count(), c.linesBefore);
-    for (int i = 0; i < c.linesBefore; ++i) {
-      EXPECT_EQ(dir.Read(run.ResultLines.At(i)), entries[i].Data);
+  for (const int jobs : {1, 4}) {
+    for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{4 + 4 + 5 + 2, 0},
+                          Case{secondData + 150000, 1}, Case{secondData + 200000 + 4, 2}}) {
+      SCOPED_TRACE(std::to_string(c.badByte) + ", jobs " + std::to_string(jobs));
+      TMemoryDir dir;
+      dir.Write(path, package);
+      dir.MakeDirs(out_);
+      ASSERT_TRUE(dir.Files.FailReadAt(path, c.badByte));
+      testing::THostedRun run(dir.Files, out_);
+      run.Jobs = jobs;
+      EXPECT_EQ(ErrorOf([&] { run.ExtractPackage(path); }), "Stream read error");
+      ASSERT_EQ(run.ResultLines.Count(), c.linesBefore);
+      for (int i = 0; i < c.linesBefore; ++i) {
+        EXPECT_EQ(dir.Read(run.ResultLines.At(i)), entries[i].Data);
+      }
+      EXPECT_EQ(Tree(dir.Files, out_ + Native("/tga")).size(), static_cast<size_t>(c.linesBefore));
+      EXPECT_EQ(dir.Read(path), package);
+      EXPECT_EQ(dir.Files.OpenStreams(), 0);
     }
-    EXPECT_EQ(dir.Read(path), package);
-    EXPECT_EQ(dir.Files.OpenStreams(), 0);
   }
+}
+
+// Written several at once, an entry held up while later ones are written, then failing: the later
+// ones' files go again and their lines are not listed, so what is left is what writing one
+// after another leaves.
+TEST_F(PackageExtract, EntriesWrittenAheadOfAFailingOneGoAgain) {
+  // Holds the creation of one path until a number of other files were created.
+  class THeldUp : public TMemoryFileSystem {
+   public:
+    std::unique_ptr<TFileStream> Open(const std::string& path, TFileStream::Mode mode) override {
+      if (path == HeldPath) {
+        for (int i = 0; i < 2000 && Created.load() < Before; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      std::unique_ptr<TFileStream> stream = TMemoryFileSystem::Open(path, mode);
+      if (mode == TFileStream::Mode::kCreateNew) ++Created;
+      return stream;
+    }
+    std::string HeldPath;
+    int Before = 0;
+    std::atomic<int> Created = 0;
+  };
+  THeldUp files;
+  ASSERT_TRUE(files.AddFolder("/out"));
+  // The second entry's data lie beyond what the directory is read ahead with.
+  std::vector<TPackageEntry> entries = {{"a.tga", "first"}, {"b.tga", std::string(200000, 'b')}};
+  for (int i = 2; i < 8; ++i) entries.push_back({"c.tga", "later " + std::to_string(i)});
+  files.AddFile("/p.dat", BuildPackage(entries));
+  files.HeldPath = Native("/out/tga/00000001.tga");
+  files.Before = 4;  // the first entry and three later ones
+  // The second entry's data cannot be read.
+  ASSERT_TRUE(files.FailReadAt("/p.dat", testing::DirectoryEnd(entries) + 5 + 150000));
+  testing::THostedRun run(files, Native("/out"));
+  run.Jobs = 4;
+  EXPECT_EQ(ErrorOf([&] { run.ExtractPackage("/p.dat"); }), "Stream read error");
+  EXPECT_GE(files.Created.load(), 4);
+  EXPECT_EQ(run.ResultLines.Lines(), std::vector<std::string>{Native("/out/tga/00000000.tga")});
+  EXPECT_EQ(Tree(files, "/out"), (std::set<std::string>{"tga/", "tga/00000000.tga"}));
+  EXPECT_EQ(run.Written.size(), 1u);
+  EXPECT_EQ(files.OpenStreams(), 0);
 }
 
 // A folder that takes no new file fails the first entry that needs a file in it.

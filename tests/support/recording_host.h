@@ -43,6 +43,7 @@ struct THostedRun {
 
   TFileSystem* Files;
   std::string OutputDir;
+  int Jobs = 1;  // entry files an extraction writes at once
   TRecordingHost Host;
   THandlerHost* ShownOn = &Host;
   TWorkDone Done;
@@ -53,7 +54,7 @@ struct THostedRun {
   TStringList Lines;
   std::string Description;
 
-  THandlerContext Context() { return {*Files, *ShownOn, Done, OutputDir}; }
+  THandlerContext Context() { return {*Files, *ShownOn, Done, OutputDir, Jobs}; }
 
   void ExtractPackage(const std::string& path) {
     skerrow::ExtractPackage(Context(), path, Written, ResultLines);
