@@ -78,8 +78,11 @@ int DefaultEntryJobs() {
   return std::clamp(static_cast<int>(cores), 1, kMaxEntryJobs);
 }
 
-TEntryWriters::TEntryWriters(TFileSystem& files, TFileStream& package, int jobs)
-    : files_(files), package_(package), jobs_(std::clamp(jobs, 1, kMaxEntryJobs)) {
+TEntryWriters::TEntryWriters(TFileSystem& files, TFileStream& package, int jobs, TProgress progress)
+    : files_(files),
+      package_(package),
+      jobs_(std::clamp(jobs, 1, kMaxEntryJobs)),
+      progress_(std::move(progress)) {
   if (jobs_ == 1) return;
   threads_.reserve(static_cast<size_t>(jobs_));
   for (int i = 0; i < jobs_; ++i) threads_.emplace_back([this] { Work(); });
@@ -98,18 +101,21 @@ void TEntryWriters::Write(uint32_t index, const std::string& path, const TEntryR
       throw;
     }
     ++written_;
+    progress_(written_);
     return;
   }
   std::unique_lock lock(mutex_);
   // A few entries per thread are enough to keep every thread busy; more would only hold memory.
   const size_t queued = static_cast<size_t>(jobs_) * 4;
-  job_done_.wait(lock, [&] { return failed_ || queue_.size() < queued; });
+  WaitFor(lock, [&] { return failed_ || queue_.size() < queued; });
   if (failed_) {
     lock.unlock();
     Finish();
   }
   queue_.push_back({index, path, record});
+  ++handed_;
   work_ready_.notify_one();
+  ShowProgress(lock);
 }
 
 void TEntryWriters::Fail(uint32_t index, std::exception_ptr error) {
@@ -123,6 +129,10 @@ void TEntryWriters::Fail(uint32_t index, std::exception_ptr error) {
 
 void TEntryWriters::Finish() {
   if (jobs_ == 1) return;
+  {
+    std::unique_lock lock(mutex_);
+    WaitFor(lock, [&] { return settled_ == handed_; });
+  }
   Stop();
   // Only the entries finished ahead of the failing one are left here: those after it are new
   // files one thread would never have written.
@@ -133,10 +143,26 @@ void TEntryWriters::Finish() {
   if (failed_) std::rethrow_exception(failure_);
 }
 
-uint32_t TEntryWriters::Written() {
-  if (jobs_ == 1) return written_;
-  const std::lock_guard lock(mutex_);
-  return written_;
+// Waits until done() holds, showing the progress whenever an entry was written meanwhile.
+void TEntryWriters::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+  for (;;) {
+    const uint32_t seen = written_;
+    job_done_.wait(lock, [&] { return done() || written_ != seen; });
+    ShowProgress(lock);
+    // Entries written while it was shown are shown before the wait ends.
+    if (done() && written_ == shown_) return;
+  }
+}
+
+// Shows how many entries are written, when that changed, without the lock: showing it lets the
+// window's messages run.
+void TEntryWriters::ShowProgress(std::unique_lock<std::mutex>& lock) {
+  if (written_ == shown_) return;
+  shown_ = written_;
+  const uint32_t written = written_;
+  lock.unlock();
+  progress_(written);
+  lock.lock();
 }
 
 void TEntryWriters::Stop() {
@@ -160,7 +186,10 @@ void TEntryWriters::Work() {
     TJob job = std::move(queue_.front());
     queue_.pop_front();
     job_done_.notify_all();
-    if (failed_ && job.Index > failed_index_) continue;
+    if (failed_ && job.Index > failed_index_) {
+      ++settled_;
+      continue;
+    }
     lock.unlock();
     bool created = false;
     std::exception_ptr error;
@@ -172,6 +201,7 @@ void TEntryWriters::Work() {
       error = std::current_exception();
     }
     lock.lock();
+    ++settled_;
     if (error) {
       Failed(job.Index, std::move(error));
     } else {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,8 +36,10 @@ inline constexpr int kMaxEntryJobs = 8;
 
 class TEntryWriters {
  public:
+  // Told, on the caller's thread, how many entries are written whenever that number grew.
+  using TProgress = std::function<void(uint32_t written)>;
   // package is the caller's open package; jobs is clamped to 1..kMaxEntryJobs.
-  TEntryWriters(TFileSystem& files, TFileStream& package, int jobs);
+  TEntryWriters(TFileSystem& files, TFileStream& package, int jobs, TProgress progress);
   // Waits for the entries in hand and ends the threads; raises nothing (Finish raises).
   ~TEntryWriters();
   TEntryWriters(const TEntryWriters&) = delete;
@@ -50,8 +53,6 @@ class TEntryWriters {
   void Fail(uint32_t index, std::exception_ptr error);
   // Waits until every entry handed over is written; raises the earliest failure.
   void Finish();
-  // How many entries are written so far.
-  uint32_t Written();
   // After Finish raised: the index of the entry that failed; the entries before it are the
   // ones written.
   uint32_t FailedAt() const { return failed_index_; }
@@ -67,16 +68,22 @@ class TEntryWriters {
   void Done(const TJob& job, bool created);
   void Failed(uint32_t index, std::exception_ptr error);
   void Stop();
+  void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
+  void ShowProgress(std::unique_lock<std::mutex>& lock);
 
   TFileSystem& files_;
   TFileStream& package_;
   const int jobs_;
+  const TProgress progress_;
   uint32_t written_ = 0;
+  uint32_t shown_ = 0;
 
   std::mutex mutex_;
   std::condition_variable work_ready_;  // a job queued, or the end
   std::condition_variable job_done_;    // a job finished
   std::deque<TJob> queue_;
+  uint32_t handed_ = 0;   // entries queued
+  uint32_t settled_ = 0;  // entries written, failed, or passed over after a failure
   bool ending_ = false;
   bool failed_ = false;
   uint32_t failed_index_ = 0;

@@ -43,7 +43,9 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
   // The type folders this package's entries went to: each is looked for, and made when
   // missing, once per package rather than once per entry.
   std::unordered_set<std::string> typeFolders;
-  TEntryWriters writers(files, package, run.Jobs);
+  // The bar shows the share of entries finished before the last one written.
+  TEntryWriters writers(files, package, run.Jobs,
+                        [&](uint32_t finished) { ShowFileProgress(host, finished - 1, count); });
   const size_t firstLine = resultLines.Lines().size();
   uint32_t i = 0;
   try {
@@ -61,7 +63,6 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
         writers.Write(i, entryPath, directory.Record());
         written.insert(files.PathKey(entryPath));
         resultLines.Add(entryPath);
-        ShowFileProgress(host, std::min(i, writers.Written()), count);
       }
     } catch (...) {
       writers.Fail(i, std::current_exception());

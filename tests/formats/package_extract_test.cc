@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -223,6 +224,22 @@ TEST_F(PackageExtract, PerFileBarShowsTheShareOfEntriesFinished) {
     // Messages run exactly when the bar moved, after it moved.
     EXPECT_EQ(host.PumpedAt, std::vector<int>(c.positions.begin() + 1, c.positions.end()));
     EXPECT_EQ(host.Statuses, std::vector<std::string>{"Processing p.dat..."});
+  }
+  // Written several at once, the entries finish in bursts: the bar moves forward only, and
+  // ends where it does one after another.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entries) + ", jobs 4");
+    TRecordingHost host;
+    host.Position = 40;
+    state_.ShownOn = &host;
+    state_.Written.clear();
+    state_.Jobs = 4;
+    state_.ExtractPackage(WritePackage("p.dat", std::vector<TPackageEntry>(c.entries, {"a.b"})));
+    ASSERT_FALSE(host.Positions.empty());
+    EXPECT_EQ(host.Positions.front(), 0);
+    EXPECT_EQ(host.Positions.back(), c.positions.back());
+    EXPECT_TRUE(std::is_sorted(host.Positions.begin(), host.Positions.end()));
+    EXPECT_EQ(host.PumpedAt, std::vector<int>(host.Positions.begin() + 1, host.Positions.end()));
   }
 }
 

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -573,7 +574,8 @@ class TMainWindowTest : public QObject {
       total << s.Total;
       messages << s.Message;
     }
-    QVERIFY2(progress.size() >= 4, qPrintable(QString::number(progress.size())));
+    // (Written a few at once, the entries of a small package may move it in one jump.)
+    QVERIFY(std::any_of(progress.begin(), progress.end(), [](int p) { return p > 0; }));
     QCOMPARE(total, (QSet<int>{0, 50}));
     QVERIFY(messages.contains("Processing menu.dat..."));
     QVERIFY(messages.contains("Processing sounds.dat..."));
