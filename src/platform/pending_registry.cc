@@ -15,10 +15,11 @@ namespace {
 std::atomic<const char*> g_slots[kPendingRegistrySlots];
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
-// The removal has begun; how many helper threads are creating a registered file.
-std::atomic<bool> g_ending{false};
+// How many removals keep helper threads from creating a registered file (one that ends the
+// process never gives way); how many helper threads are creating one.
+std::atomic<int> g_closed{0};
 std::atomic<int> g_creating{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 thread_local bool t_helper = false;
 
@@ -36,15 +37,20 @@ void UnregisterPendingPath(int slot) {
   if (slot >= 0 && static_cast<size_t>(slot) < kPendingRegistrySlots) g_slots[slot].store(nullptr);
 }
 
-void RemoveRegisteredPaths() {
-  // Either a helper sees g_ending and creates nothing, or this sees its count and waits for
-  // its file to exist, registered: both are sequentially consistent atomics.
-  g_ending.store(true);
+// Either a helper sees g_closed and waits before it creates, or this sees its count and waits
+// for its file to exist, registered: both are sequentially consistent atomics.
+void RemoveRegisteredPathsAndHold() {
+  g_closed.fetch_add(1);
   while (g_creating.load() > 0) {
   }
   for (auto& slot : g_slots) {
     if (const char* path = slot.load()) RemovePathNow(path);
   }
+}
+
+void RemoveRegisteredPaths() {
+  RemoveRegisteredPathsAndHold();
+  g_closed.fetch_sub(1);
 }
 
 void MarkHelperThread() {
@@ -54,11 +60,13 @@ void MarkHelperThread() {
 
 TRegisteredCreation::TRegisteredCreation() : counted_(t_helper) {
   if (!counted_) return;
-  g_creating.fetch_add(1);
-  if (!g_ending.load()) return;
-  g_creating.fetch_sub(1);
-  // The process is ending: it ends this thread too.
-  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  for (;;) {
+    g_creating.fetch_add(1);
+    if (g_closed.load() == 0) return;
+    g_creating.fetch_sub(1);
+    // A removal is under way; when it ends the process, so ends this thread.
+    while (g_closed.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 TRegisteredCreation::~TRegisteredCreation() {
@@ -66,7 +74,7 @@ TRegisteredCreation::~TRegisteredCreation() {
 }
 
 void EndBySignal(int signal) {
-  RemoveRegisteredPaths();
+  RemoveRegisteredPathsAndHold();
   std::_Exit(128 + signal);
 }
 

@@ -22,15 +22,17 @@ void UnregisterPendingPath(int slot);
 
 // Removes the file at every registered path. Async-signal-safe. Before it removes any, it
 // waits until no creation of a registered file is under way in a helper thread (below), and
-// lets none begin after it.
+// lets none begin until it is done; the second one lets none begin ever again, for a program
+// that ends right after it.
 void RemoveRegisteredPaths();
+void RemoveRegisteredPathsAndHold();
 
 // For the threads that help a run write its files. The thread that removes the registered
 // paths may run while a helper thread creates one: after it has looked, that file would stay.
 // So a helper thread first marks itself (ending signals then go to another thread, and the
 // removal can wait for it), and brackets each creation of a registered file with a
-// TRegisteredCreation. Once the removal has begun, a creation never starts: the thread waits
-// for the end of the process instead. (A thread not marked creates without any wait, as the
+// TRegisteredCreation. While a removal is under way, a creation waits for its end (a removal
+// that ends the process ends the thread too). (A thread not marked creates without any wait, as the
 // removal may run inside that very thread, in the middle of its creation.)
 void MarkHelperThread();
 class TRegisteredCreation {

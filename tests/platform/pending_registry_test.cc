@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -75,6 +77,20 @@ TEST_F(PendingRegistry, AFullTableRefusesOnePathMoreAndRemovesOnlyWhatItHolds) {
   }
   EXPECT_FALSE(Exists(extra));
   EXPECT_TRUE(Exists(dir_.File("one-more")));
+}
+
+// A removal that does not end the program lets helper threads create files again once it is
+// done: they wait for its end only.
+TEST_F(PendingRegistry, HelperThreadsCreateAgainAfterARemoval) {
+  RemoveRegisteredPaths();
+  std::atomic<bool> created = false;
+  std::thread helper([&] {
+    MarkHelperThread();
+    const TRegisteredCreation creation;
+    created = true;
+  });
+  helper.join();
+  EXPECT_TRUE(created);
 }
 
 // With every slot taken a pending file is written and renamed all the same, and leaves nothing

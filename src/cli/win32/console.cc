@@ -27,7 +27,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   // A second interrupt, or the console closing, the user logging off, the system shutting
   // down: the program ends now (the system would end it anyway once this returns), leaving no
   // pending file behind.
-  RemoveRegisteredPaths();
+  RemoveRegisteredPathsAndHold();
   ::TerminateProcess(::GetCurrentProcess(), kInterruptedExit);
   return TRUE;
 }
