@@ -16,12 +16,12 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "formats/handler_host.h"
 #include "formats/work_done.h"
 #include "ini/section_file.h"
 #include "platform/file_system.h"
+#include "platform/path_key_set.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
@@ -36,7 +36,7 @@ struct THandlerContext {
 
 // The entry files the run's package extractions wrote so far, by the file system's PathKey:
 // a later package never replaces one of them.
-using TWrittenEntries = std::unordered_set<std::string>;
+using TWrittenEntries = TPathKeySet;
 
 void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
                     TWrittenEntries& written, TStringList& resultLines);
