@@ -7,6 +7,7 @@
 #include "app/replace_question.h"
 #include "platform/escaped_text.h"
 #include "platform/paths.h"
+#include "platform/replace_file.h"
 
 namespace skerrow {
 
@@ -161,7 +162,7 @@ int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
     } catch (const std::exception& error) {
       Report(report_.FileLine(item, done_, TRunReport::End::kFailed, FullMessage(error)));
       // The result log names only the files that were finished.
-      result_lines_.Lines().resize(static_cast<size_t>(linesBefore));
+      result_lines_.CutBack(linesBefore);
       Fail(item, FullMessage(error), done, plan, started);
     }
     observer_->FileFinished(item);
@@ -225,9 +226,7 @@ void TRunEngine::SaveResultLog(const TRunPlan& plan) {
     result_lines_.SaveToFile(files_, plan.ResultLog);
     return;
   }
-  std::vector<std::string> lines = kept_log_;
-  lines.insert(lines.end(), result_lines_.Lines().begin(), result_lines_.Lines().end());
-  TStringList(std::move(lines)).SaveToFile(files_, plan.ResultLog);
+  WriteFileReplacing(files_, plan.ResultLog, TStringList(kept_log_).Text() + result_lines_.Text());
 }
 
 void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds) {

@@ -91,7 +91,7 @@ void WriteEntryFile(TFileSystem& files, TFileStream& package, const std::string&
 }  // namespace
 
 void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
-                    TWrittenEntries& written, TStringList& resultLines) {
+                    TWrittenEntries& written, TResultLines& resultLines) {
   THandlerHost& host = run.Host;
   TFileSystem& files = run.Files;
   const std::unique_ptr<TFileStream> opened = files.Open(packagePath, TFileStream::Mode::kRead);

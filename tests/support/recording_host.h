@@ -47,7 +47,7 @@ struct THostedRun {
   THandlerHost* ShownOn = &Host;
   TWorkDone Done;
   TWrittenEntries Written;
-  TStringList ResultLines;
+  TResultLines ResultLines;
   TSectionReader Sections;
   std::unique_ptr<TFileStream> Source;
   TStringList Lines;
