@@ -222,11 +222,13 @@ void TRunEngine::SaveResultLog(const TRunPlan& plan) {
   // naming files that lost their bytes.
   const TFileResult synced = files_.SyncWrittenFiles(output_dir_);
   if (!synced) ThrowWriteError(plan.ResultLog, synced.Reason());
-  if (kept_log_.empty()) {
-    result_lines_.SaveToFile(files_, plan.ResultLog);
-    return;
-  }
-  WriteFileReplacing(files_, plan.ResultLog, TStringList(kept_log_).Text() + result_lines_.Text());
+  const std::string kept = TStringList(kept_log_).Text();
+  WriteFileReplacing(files_, plan.ResultLog,
+                     static_cast<int64_t>(kept.size()) + result_lines_.Size(),
+                     [&](TFileStream& log) {
+                       log.WriteBuffer(kept.data(), kept.size());
+                       result_lines_.WriteTo(log);
+                     });
 }
 
 void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds) {

@@ -14,20 +14,27 @@ constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 void TSavedLines::Add(std::string_view line) {
-  // Grown by half rather than doubled: a long list keeps less unused room at its end, and each
-  // growth copies less while the old buffer is still held.
-  const size_t needed = text_.size() + line.size() + kLineEnd.size();
-  if (needed > text_.capacity()) text_.reserve(std::max(needed, text_.capacity() * 3 / 2));
-  starts_.push_back(text_.size());
-  text_ += line;
-  text_ += kLineEnd;
+  const size_t needed = line.size() + kLineEnd.size();
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < needed) {
+    blocks_.emplace_back().reserve(std::max(needed, kBlockSize));
+  }
+  std::string& block = blocks_.back();
+  starts_.push_back((uint64_t{blocks_.size() - 1} << 32) | block.size());
+  block += line;
+  block += kLineEnd;
+  size_ += static_cast<int64_t>(needed);
 }
 
 std::string TSavedLines::At(long long i) const {
   if (i < 0 || i >= Count()) ThrowListIndex(i);
   const auto line = static_cast<size_t>(i);
-  const size_t end = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
-  return text_.substr(starts_[line], end - kLineEnd.size() - starts_[line]);
+  const uint64_t start = starts_[line];
+  const std::string& block = blocks_[start >> 32];
+  const size_t offset = start & 0xFFFFFFFFu;
+  // The line ends where the next one begins, or with its block.
+  const bool nextInBlock = line + 1 < starts_.size() && starts_[line + 1] >> 32 == start >> 32;
+  const size_t end = nextInBlock ? starts_[line + 1] & 0xFFFFFFFFu : block.size();
+  return block.substr(offset, end - offset - kLineEnd.size());
 }
 
 std::vector<std::string> TSavedLines::Lines() const {
@@ -39,17 +46,30 @@ std::vector<std::string> TSavedLines::Lines() const {
 
 void TSavedLines::CutBack(int count) {
   if (count < 0 || count >= Count()) return;
-  text_.resize(starts_[static_cast<size_t>(count)]);
+  const uint64_t start = starts_[static_cast<size_t>(count)];
+  blocks_.resize((start >> 32) + 1);
+  blocks_.back().resize(start & 0xFFFFFFFFu);
   starts_.resize(static_cast<size_t>(count));
+  size_ = 0;
+  for (const std::string& block : blocks_) size_ += static_cast<int64_t>(block.size());
 }
 
 void TSavedLines::Clear() {
-  text_ = std::string();
-  starts_ = std::vector<size_t>();
+  blocks_ = std::vector<std::string>();
+  starts_ = std::vector<uint64_t>();
+  size_ = 0;
+}
+
+int64_t TSavedLines::Size() const {
+  return size_;
+}
+
+void TSavedLines::WriteTo(TFileStream& stream) const {
+  for (const std::string& block : blocks_) stream.WriteBuffer(block.data(), block.size());
 }
 
 void TSavedLines::SaveToFile(TFileSystem& files, const std::string& path) const {
-  WriteFileReplacing(files, path, text_);
+  WriteFileReplacing(files, path, size_, [this](TFileStream& stream) { WriteTo(stream); });
 }
 
 }  // namespace skerrow

@@ -34,7 +34,7 @@ TEST(SavedLines, SaveAsAListOfTheSameLinesDoes) {
     saved.SaveToFile(dir.Files, "saved.log");
     TStringList(lines).SaveToFile(dir.Files, "list.log");
     EXPECT_EQ(dir.Read("saved.log"), dir.Read("list.log"));
-    EXPECT_EQ(saved.Text(), TStringList(lines).Text());
+    EXPECT_EQ(saved.Size(), static_cast<int64_t>(TStringList(lines).Text().size()));
     EXPECT_EQ(saved.Lines(), lines);
     EXPECT_EQ(saved.Count(), static_cast<int>(lines.size()));
     EXPECT_EQ(saved.Empty(), lines.empty());
@@ -75,12 +75,33 @@ TEST(SavedLines, CutBackDropsTheLaterLinesOnly) {
     Lines more = c.left;
     more.push_back("d");
     EXPECT_EQ(saved.Lines(), more);
-    EXPECT_EQ(saved.Text(), TStringList(more).Text());
+    testing::TMemoryDir dir;
+    saved.SaveToFile(dir.Files, "saved.log");
+    EXPECT_EQ(dir.Read("saved.log"), TStringList(more).Text());
   }
   TSavedLines saved = Saved({"a"});
   saved.Clear();
   EXPECT_TRUE(saved.Empty());
-  EXPECT_EQ(saved.Text(), "");
+  EXPECT_EQ(saved.Size(), 0);
+}
+
+// Lines that fill blocks, a line longer than a block, and cutting back across blocks.
+TEST(SavedLines, LinesOverManyBlocksReadAndSaveWhole) {
+  Lines lines;
+  for (int i = 0; i < 5000; ++i)
+    lines.push_back(std::string(static_cast<size_t>(i % 400), 'a' + i % 26));
+  lines.insert(lines.begin() + 2500, std::string(TSavedLines::kBlockSize + 5, 'L'));
+  TSavedLines saved = Saved(lines);
+  EXPECT_EQ(saved.Lines(), lines);
+  for (const int cut : {4000, 2501, 2500, 1}) {
+    SCOPED_TRACE(cut);
+    saved.CutBack(cut);
+    lines.resize(static_cast<size_t>(cut));
+    EXPECT_EQ(saved.Lines(), lines);
+    testing::TMemoryDir dir;
+    saved.SaveToFile(dir.Files, "saved.log");
+    EXPECT_EQ(dir.Read("saved.log"), TStringList(lines).Text());
+  }
 }
 
 }  // namespace
