@@ -28,9 +28,11 @@ uint64_t TakeNumber(const char*& p) {
 }  // namespace
 
 TPathKeySet::TSplit TPathKeySet::Split(std::string_view key) {
-  const size_t last = key.find_last_of("/\\");
-  if (last == std::string_view::npos) return {std::string_view(), key};
-  return {key.substr(0, last + 1), key.substr(last + 1)};
+  // A plain scan from the end: the name part is short, and find_last_of looks each byte up in
+  // the set of separators.
+  size_t cut = key.size();
+  while (cut > 0 && key[cut - 1] != '/' && key[cut - 1] != '\\') --cut;
+  return {key.substr(0, cut), key.substr(cut)};
 }
 
 uint64_t TPathKeySet::Hash(uint32_t folder, std::string_view name) {
