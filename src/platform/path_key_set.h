@@ -4,7 +4,7 @@
 //
 // A key is split after its last "/" or "\": the folder part, which few keys differ in, is held
 // once per folder; the name part is packed, with its folder's number, into one growing buffer,
-// and an open-addressing table of offsets into it finds a key. About 30 bytes a key where a set
+// and an open-addressing table of offsets into it finds a key. 30 to 40 bytes a key where a set
 // of strings takes over a hundred, in a handful of allocations instead of two per key.
 //
 // The member names are those of std::unordered_set, whose place it takes.
