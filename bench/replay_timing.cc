@@ -25,7 +25,7 @@ class TTimedHandlers : public skerrow::THandlerSet {
   int Calls() const { return calls_; }
 
   void ExtractPackage(const skerrow::THandlerContext& run, const std::string& path,
-                      skerrow::TWrittenEntries& written, skerrow::TStringList& lines) override {
+                      skerrow::TWrittenEntries& written, skerrow::TResultLines& lines) override {
     Timed([&] { skerrow::DefaultHandlers().ExtractPackage(run, path, written, lines); });
   }
   int32_t RebuildPackage(const skerrow::THandlerContext& run, skerrow::TFileStream& source,

@@ -6,7 +6,7 @@
 namespace skerrow {
 
 void THandlerSet::ExtractPackage(const THandlerContext& run, const std::string& path,
-                                 TWrittenEntries& written, TStringList& resultLines) {
+                                 TWrittenEntries& written, TResultLines& resultLines) {
   skerrow::ExtractPackage(run, path, written, resultLines);
 }
 

@@ -17,7 +17,7 @@ class THandlerSet {
  public:
   virtual ~THandlerSet() = default;
   virtual void ExtractPackage(const THandlerContext& run, const std::string& path,
-                              TWrittenEntries& written, TStringList& resultLines);
+                              TWrittenEntries& written, TResultLines& resultLines);
   virtual int32_t RebuildPackage(const THandlerContext& run, TFileStream& source,
                                  const TStringList& lines, int32_t firstLine,
                                  const std::string& outputPath);

@@ -7,6 +7,7 @@
 #include "app/replace_question.h"
 #include "platform/escaped_text.h"
 #include "platform/paths.h"
+#include "platform/replace_file.h"
 
 namespace skerrow {
 
@@ -162,7 +163,7 @@ int TRunEngine::RunFiles(const TRunPlan& plan, TClock::time_point started) {
     } catch (const std::exception& error) {
       Report(report_.FileLine(item, done_, TRunReport::End::kFailed, FullMessage(error)));
       // The result log names only the files that were finished.
-      result_lines_.Lines().resize(static_cast<size_t>(linesBefore));
+      result_lines_.CutBack(linesBefore);
       Fail(item, FullMessage(error), done, plan, started);
     }
     observer_->FileFinished(item);
@@ -222,13 +223,13 @@ void TRunEngine::SaveResultLog(const TRunPlan& plan) {
   // naming files that lost their bytes.
   const TFileResult synced = files_.SyncWrittenFiles(output_dir_);
   if (!synced) ThrowWriteError(plan.ResultLog, synced.Reason());
-  if (kept_log_.empty()) {
-    result_lines_.SaveToFile(files_, plan.ResultLog);
-    return;
-  }
-  std::vector<std::string> lines = kept_log_;
-  lines.insert(lines.end(), result_lines_.Lines().begin(), result_lines_.Lines().end());
-  TStringList(std::move(lines)).SaveToFile(files_, plan.ResultLog);
+  const std::string kept = TStringList(kept_log_).Text();
+  WriteFileReplacing(files_, plan.ResultLog,
+                     static_cast<int64_t>(kept.size()) + result_lines_.Size(),
+                     [&](TFileStream& log) {
+                       log.WriteBuffer(kept.data(), kept.size());
+                       result_lines_.WriteTo(log);
+                     });
 }
 
 void TRunEngine::RefuseReplacing(const TRunCheck& check, const TRunPlan& plan, double seconds) {

@@ -157,7 +157,7 @@ class TRunEngine : private THandlerHost {
 
   // The lines the last run built for the result log, its own (the kept sections of an earlier
   // log go before them), also when the log was not written.
-  const TStringList& ResultLines() const { return result_lines_; }
+  const TResultLines& ResultLines() const { return result_lines_; }
 
   // The files a run of kind takes for the files chosen: a project list's result logs in the
   // place of the list (every list read, in order), the files themselves otherwise.
@@ -204,7 +204,7 @@ class TRunEngine : private THandlerHost {
   TRunObserver* observer_ = nullptr;
   std::string output_dir_;
   int jobs_ = 1;
-  TStringList result_lines_;
+  TResultLines result_lines_;
   TWrittenEntries written_entries_;
   std::vector<std::string> kept_log_;  // what the result log keeps of the one it replaces
   // The section file reader of the text handlers: it keeps the last description it read, and

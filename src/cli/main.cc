@@ -1,6 +1,5 @@
 // skerrow-batch: the window's runs from the command line, on the same engine.
 #include <iostream>
-#include <unordered_set>
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
@@ -16,7 +15,7 @@ using namespace skerrow;
 // --list: the directory of every package, each under its path when there are several, with
 // the entry files one extraction of them all, in this order, would write.
 int ListPackages(const std::vector<std::string>& packages) {
-  std::unordered_set<std::string> named;
+  TPathKeySet named;
   for (size_t i = 0; i < packages.size(); ++i) {
     try {
       if (packages.size() > 1) std::cout << (i > 0 ? "\n" : "") << packages[i] << ":\n";

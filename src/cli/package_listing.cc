@@ -12,7 +12,7 @@
 namespace skerrow {
 
 void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out,
-                 std::unordered_set<std::string>& named) {
+                 TPathKeySet& named) {
   const std::unique_ptr<TFileStream> opened = files.Open(path, TFileStream::Mode::kRead);
   TFileStream& package = *opened;
   TPackageDirectory directory(package, TPackageDirectory::Names::kRead);

@@ -11,9 +11,9 @@
 
 #include <ostream>
 #include <string>
-#include <unordered_set>
 
 #include "platform/file_system.h"
+#include "platform/path_key_set.h"
 
 namespace skerrow {
 
@@ -23,6 +23,6 @@ namespace skerrow {
 // it; the package's own are added. A package that extraction would refuse is refused with
 // extraction's error, after the lines of the entries before the fault.
 void ListPackage(TFileSystem& files, const std::string& path, std::ostream& out,
-                 std::unordered_set<std::string>& named);
+                 TPathKeySet& named);
 
 }  // namespace skerrow

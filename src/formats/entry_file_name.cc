@@ -70,7 +70,7 @@ std::string NumberedPath(const std::string& folder, const std::string& digits, u
 // Numbered paths are only ever taken in order, so the taken ones for one regular path are
 // always 2..m without a gap; the first free n is found by doubling and then bisecting, so many
 // packages in one run cost only a few look-ups per entry.
-std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
+std::string UnwrittenEntryPath(TFileSystem& files, const TPathKeySet& written,
                                const std::string& folder, uint32_t index, const std::string& ext) {
   const std::string digits = Hex8(index);
   const std::string regular = JoinPath(folder, digits + ext);

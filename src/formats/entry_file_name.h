@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "platform/file_system.h"
+#include "platform/path_key_set.h"
 
 namespace skerrow {
 
@@ -35,7 +35,7 @@ std::string EntryTypeFolder(const std::string& outputDir, const std::string& ext
 // The path in folder (an EntryTypeFolder) for entry index with extension ext that no entry
 // file written earlier in the run has (written holds their PathKey in files): <digits><ext> when
 // free, else <digits>_<n><ext> with the smallest free n from 2 on.
-std::string UnwrittenEntryPath(TFileSystem& files, const std::unordered_set<std::string>& written,
+std::string UnwrittenEntryPath(TFileSystem& files, const TPathKeySet& written,
                                const std::string& folder, uint32_t index, const std::string& ext);
 
 }  // namespace skerrow

@@ -105,17 +105,26 @@ void TEntryWriters::Write(uint32_t index, const std::string& path, const TEntryR
     return;
   }
   std::unique_lock lock(mutex_);
-  // A few entries per thread are enough to keep every thread busy; more would only hold memory.
-  const size_t queued = static_cast<size_t>(jobs_) * 4;
-  WaitFor(lock, [&] { return failed_ || queue_.size() < queued; });
   if (failed_) {
     lock.unlock();
     Finish();
   }
-  queue_.push_back({index, path, record});
-  ++handed_;
-  work_ready_.notify_one();
+  gathered_.Jobs.push_back({index, path, record});
+  gathered_.Bytes += record.DataSize;
+  if (gathered_.Jobs.size() >= kBatchEntries || gathered_.Bytes >= kBatchBytes) Hand(lock);
   ShowProgress(lock);
+}
+
+// Queues the entries gathered, once there is room: a few batches per thread keep every thread
+// busy; more would only hold memory.
+void TEntryWriters::Hand(std::unique_lock<std::mutex>& lock) {
+  if (gathered_.Jobs.empty()) return;
+  const size_t room = static_cast<size_t>(jobs_) * 2;
+  WaitFor(lock, [&] { return failed_ || queue_.size() < room; });
+  handed_ += static_cast<uint32_t>(gathered_.Jobs.size());
+  queue_.push_back(std::move(gathered_));
+  gathered_ = {};
+  work_ready_.notify_one();
 }
 
 void TEntryWriters::Fail(uint32_t index, std::exception_ptr error) {
@@ -131,6 +140,7 @@ void TEntryWriters::Finish() {
   if (jobs_ == 1) return;
   {
     std::unique_lock lock(mutex_);
+    Hand(lock);
     WaitFor(lock, [&] { return settled_ == handed_; });
   }
   Stop();
@@ -174,39 +184,40 @@ void TEntryWriters::Stop() {
   threads_.clear();  // joins
 }
 
-// A thread's loop: the next queued entry, until the queue is empty at the end. After a
+// A thread's loop: the next queued batch, until the queue is empty at the end. After a
 // failure only the entries before the failing one are still written.
 void TEntryWriters::Work() {
   MarkHelperThread();
   std::unique_ptr<TFileStream> package;
+  std::vector<bool> created;
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(lock, [&] { return ending_ || !queue_.empty(); });
     if (queue_.empty()) return;
-    TJob job = std::move(queue_.front());
+    const TBatch batch = std::move(queue_.front());
     queue_.pop_front();
     job_done_.notify_all();
-    if (failed_ && job.Index > failed_index_) {
-      ++settled_;
-      continue;
-    }
+    // The entries after an earlier one that failed are passed over.
+    size_t end = batch.Jobs.size();
+    while (end > 0 && failed_ && batch.Jobs[end - 1].Index > failed_index_) --end;
     lock.unlock();
-    bool created = false;
+    created.assign(end, false);
+    size_t done = 0;
     std::exception_ptr error;
     try {
       // Each thread reads the package through its own stream, which keeps its own position.
-      if (!package) package = files_.Open(package_.Path(), TFileStream::Mode::kRead);
-      created = WriteEntryFile(files_, *package, job.Path, job.Record);
+      if (!package && end > 0) package = files_.Open(package_.Path(), TFileStream::Mode::kRead);
+      for (; done < end; ++done) {
+        const TJob& job = batch.Jobs[done];
+        created[done] = WriteEntryFile(files_, *package, job.Path, job.Record);
+      }
     } catch (...) {
       error = std::current_exception();
     }
     lock.lock();
-    ++settled_;
-    if (error) {
-      Failed(job.Index, std::move(error));
-    } else {
-      Done(job, created);
-    }
+    settled_ += static_cast<uint32_t>(batch.Jobs.size());
+    for (size_t k = 0; k < done; ++k) Done(batch.Jobs[k], created[k]);
+    if (error) Failed(batch.Jobs[done].Index, std::move(error));
     job_done_.notify_all();
   }
 }

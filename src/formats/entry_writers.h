@@ -63,7 +63,16 @@ class TEntryWriters {
     std::string Path;
     TEntryRecord Record;
   };
+  // Entries that follow each other, written in order by one thread: handing them over one by
+  // one would cost more in waking threads than writing a small entry does.
+  struct TBatch {
+    std::vector<TJob> Jobs;
+    uint64_t Bytes = 0;
+  };
+  static constexpr size_t kBatchEntries = 64;
+  static constexpr uint64_t kBatchBytes = 4 << 20;
 
+  void Hand(std::unique_lock<std::mutex>& lock);
   void Work();
   void Done(const TJob& job, bool created);
   void Failed(uint32_t index, std::exception_ptr error);
@@ -79,9 +88,10 @@ class TEntryWriters {
   uint32_t shown_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable work_ready_;  // a job queued, or the end
-  std::condition_variable job_done_;    // a job finished
-  std::deque<TJob> queue_;
+  std::condition_variable work_ready_;  // a batch queued, or the end
+  std::condition_variable job_done_;    // a batch finished
+  TBatch gathered_;                     // the entries not handed over yet
+  std::deque<TBatch> queue_;
   uint32_t handed_ = 0;   // entries queued
   uint32_t settled_ = 0;  // entries written, failed, or passed over after a failure
   bool ending_ = false;

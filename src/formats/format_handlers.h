@@ -16,12 +16,13 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "formats/handler_host.h"
 #include "formats/work_done.h"
 #include "ini/section_file.h"
 #include "platform/file_system.h"
+#include "platform/path_key_set.h"
+#include "platform/saved_lines.h"
 #include "platform/text_lines.h"
 
 namespace skerrow {
@@ -37,10 +38,12 @@ struct THandlerContext {
 
 // The entry files the run's package extractions wrote so far, by the file system's PathKey:
 // a later package never replaces one of them.
-using TWrittenEntries = std::unordered_set<std::string>;
+using TWrittenEntries = TPathKeySet;
+// The lines of the run's result log, as they will be saved.
+using TResultLines = TSavedLines;
 
 void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
-                    TWrittenEntries& written, TStringList& resultLines);
+                    TWrittenEntries& written, TResultLines& resultLines);
 int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
                        int32_t firstLine, const std::string& outputPath);
 

@@ -28,7 +28,7 @@
 namespace skerrow {
 
 void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
-                    TWrittenEntries& written, TStringList& resultLines) {
+                    TWrittenEntries& written, TResultLines& resultLines) {
   THandlerHost& host = run.Host;
   TFileSystem& files = run.Files;
   const std::unique_ptr<TFileStream> opened = files.Open(packagePath, TFileStream::Mode::kRead);
@@ -46,7 +46,7 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
   // The bar shows the share of entries finished before the last one written.
   TEntryWriters writers(files, package, run.Jobs,
                         [&](uint32_t finished) { ShowFileProgress(host, finished - 1, count); });
-  const size_t firstLine = resultLines.Lines().size();
+  const int firstLine = resultLines.Count();
   uint32_t i = 0;
   try {
     try {
@@ -61,7 +61,6 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
         const std::string entryPath = UnwrittenEntryPath(files, written, folder, i, ext);
         directory.ThrowUnlessDataInFile();
         writers.Write(i, entryPath, directory.Record());
-        written.insert(files.PathKey(entryPath));
         resultLines.Add(entryPath);
       }
     } catch (...) {
@@ -69,12 +68,15 @@ void ExtractPackage(const THandlerContext& run, const std::string& packagePath,
     }
     writers.Finish();
   } catch (...) {
-    // Only the entries before the failing one were written: the others' lines and names go.
-    std::vector<std::string>& lines = resultLines.Lines();
-    const size_t kept = firstLine + writers.FailedAt();
-    for (size_t k = kept; k < lines.size(); ++k) written.erase(files.PathKey(lines[k]));
-    if (kept < lines.size()) lines.resize(kept);
+    // Only the entries before the failing one were written: the others' lines go.
+    const int kept = firstLine + static_cast<int>(writers.FailedAt());
+    if (kept < resultLines.Count()) resultLines.CutBack(kept);
     throw;
+  }
+  // The entry files are taken for the packages after this one. (Its own entries never take
+  // each other's paths: the index is part of every name.)
+  for (int line = firstLine; line < resultLines.Count(); ++line) {
+    written.insert(files.PathKey(resultLines.At(line)));
   }
   run.Done.Record(TWork::Kind::kEntriesExtracted, count, run.OutputDir);
 }

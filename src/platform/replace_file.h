@@ -1,6 +1,8 @@
 // Writing a whole file over the one at a path without ever leaving it cut short.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -21,5 +23,9 @@ namespace skerrow {
 // error names path and carries the system's reason. (Not named ReplaceFile: Windows' headers
 // make that name a macro.)
 void WriteFileReplacing(TFileSystem& files, const std::string& path, const std::string& text);
+// The same for a text too long to be held whole: size bytes, which write puts into the stream it
+// is given, the same each time it is called (it may be called more than once).
+void WriteFileReplacing(TFileSystem& files, const std::string& path, int64_t size,
+                        const std::function<void(TFileStream&)>& write);
 
 }  // namespace skerrow

@@ -50,7 +50,7 @@ class TRecordingHandlers : public testing::TUncheckedHandlers {
   std::vector<std::string> Extracted;
   std::function<void()> DuringRun;
   void ExtractPackage(const THandlerContext&, const std::string& path, TWrittenEntries&,
-                      TStringList&) override {
+                      TResultLines&) override {
     Record(path);
   }
   void ExtractExeText(const THandlerContext&, const std::string& path, TSectionReader&) override {

@@ -377,8 +377,9 @@ TEST_F(PackageExtract, EntriesWrittenAheadOfAFailingOneGoAgain) {
   };
   THeldUp files;
   ASSERT_TRUE(files.AddFolder("/out"));
-  // The second entry's data lie beyond what the directory is read ahead with.
-  std::vector<TPackageEntry> entries = {{"a.tga", "first"}, {"b.tga", std::string(200000, 'b')}};
+  // The second entry's data lie beyond what the directory is read ahead with, and are large
+  // enough that the entries after it are handed to another thread.
+  std::vector<TPackageEntry> entries = {{"a.tga", "first"}, {"b.tga", std::string(5 << 20, 'b')}};
   for (int i = 2; i < 8; ++i) entries.push_back({"c.tga", "later " + std::to_string(i)});
   files.AddFile("/p.dat", BuildPackage(entries));
   files.HeldPath = Native("/out/tga/00000001.tga");
@@ -391,7 +392,6 @@ TEST_F(PackageExtract, EntriesWrittenAheadOfAFailingOneGoAgain) {
   EXPECT_GE(files.Created.load(), 4);
   EXPECT_EQ(run.ResultLines.Lines(), std::vector<std::string>{Native("/out/tga/00000000.tga")});
   EXPECT_EQ(Tree(files, "/out"), (std::set<std::string>{"tga/", "tga/00000000.tga"}));
-  EXPECT_EQ(run.Written.size(), 1u);
   EXPECT_EQ(files.OpenStreams(), 0);
 }
 

@@ -131,7 +131,7 @@ class TStepHandlers : public testing::TUncheckedHandlers {
   std::function<void(const std::string&)> During;
 
   void ExtractPackage(const THandlerContext& run, const std::string& path, TWrittenEntries&,
-                      TStringList&) override {
+                      TResultLines&) override {
     Handled.push_back(path);
     run.Host.SetStatus(ProcessingText(path));
     run.Host.SetProgressMax(100);

@@ -14,7 +14,7 @@ void TRecordingHandlers::Record(const THandlerContext& run, const char* handler,
 }
 
 void TRecordingHandlers::ExtractPackage(const THandlerContext& run, const std::string& path,
-                                        TWrittenEntries&, TStringList& resultLines) {
+                                        TWrittenEntries&, TResultLines& resultLines) {
   Record(run, "ExtractPackage", path, -1, std::string());
   for (int i = 0; i < EntriesPerPackage; ++i) {
     resultLines.Add("entry " + std::to_string(i) + " of " + FileNamePart(path));

@@ -50,7 +50,7 @@ class TRecordingHandlers : public THandlerSet {
   std::function<void(THandlerHost&)> During;
 
   void ExtractPackage(const THandlerContext& run, const std::string& path, TWrittenEntries& written,
-                      TStringList& resultLines) override;
+                      TResultLines& resultLines) override;
   int32_t RebuildPackage(const THandlerContext& run, TFileStream& source, const TStringList& lines,
                          int32_t firstLine, const std::string& outputPath) override;
   void ExtractExeText(const THandlerContext& run, const std::string& path,

@@ -48,7 +48,7 @@ struct THostedRun {
   THandlerHost* ShownOn = &Host;
   TWorkDone Done;
   TWrittenEntries Written;
-  TStringList ResultLines;
+  TResultLines ResultLines;
   TSectionReader Sections;
   std::unique_ptr<TFileStream> Source;
   TStringList Lines;
