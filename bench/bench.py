@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """skerrow-batch against the tools a user would otherwise reach for on the same bytes.
 
-A  many small entries: extraction against `tar -xf`, rebuild against `tar -cf`
-B  one big entry: extraction and rebuild against `cp`
+A  many small entries: extraction against `tar -xf` and a flush of the volume (`sync -f`),
+   rebuild against `tar -cf`
+B  one big entry: extraction against `cp` and `sync -f`, rebuild against `cp`, rebuild over an
+   existing package against `cp` beside it, `sync -f` and `mv`
 C  a long result log over many packages, no line naming an existing file: the replay against
    the bare copy of the packages
 D  text extraction of a glyph block covering a 1 MiB executable with one-byte records (a
    million letters, six million values): its peak memory, with cp of the executable beside it
-E  very many tiny entries (200,000): extraction time against `tar -xf`, and its peak memory
+E  very many tiny entries (200,000): extraction time against `tar -xf` and `sync -f`, and its
+   peak memory
 F  a description of 20,000 text blocks of 32 bytes in a 1 MiB executable: text extraction and
    insertion, each against an absolute time
 
@@ -115,6 +118,20 @@ def warm_memory(mib):
     block.close()
 
 
+def synced(cmd, out):
+    """cmd, then a flush of the volume that holds out (sync -f: one syncfs, as an extraction
+    makes before its result log)."""
+    return ["sh", "-c", '"$@" && sync -f "$0"', out] + cmd
+
+
+def synced_replace(source, out, name):
+    """cp of source to a file beside out/name, a flush of the volume, then mv over out/name:
+    what a rebuild replacing a package does (its flush before the rename)."""
+    beside = os.path.join(out, name + ".new")
+    return ["sh", "-c", 'cp "$0" "$1" && sync -f "$2" && mv "$1" "$3"', source, beside, out,
+            os.path.join(out, name)]
+
+
 class Side:
     """One command of a comparison, with what it reads, the folder it writes, and how many MiB
     of memory to warm for it."""
@@ -190,14 +207,23 @@ class HandlerPart:
 
 
 class Row:
-    def __init__(self, case, ours, yardstick, target, kind="ratio"):
+    """unsynced: the bare yardstick of a row whose yardstick waits for the disk as our run
+    does; its ratio is printed beside the figure, for information."""
+
+    def __init__(self, case, ours, yardstick, target, kind="ratio", unsynced=None):
         self.case, self.ours, self.yardstick, self.target, self.kind = (
             case, ours, yardstick, target, kind)
+        self.unsynced = unsynced
 
     def sides(self):
         if self.kind == "own":  # one command measures both columns
             return [self.ours]
-        return [self.ours, self.yardstick]
+        return [self.ours, self.yardstick] + ([self.unsynced] if self.unsynced else [])
+
+    def unsynced_text(self):
+        if not self.unsynced or self.unsynced.median() <= 0:
+            return "-"
+        return "%.2f x" % (self.ours.median() / self.unsynced.median())
 
     def figure(self):
         t, y = self.ours.median(), self.yardstick.median()
@@ -277,8 +303,11 @@ def case_a(args, work, rng, pool):
         Row("A extract",
             Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
                  memory=memory),
-            Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out, memory=memory),
-            0.5),
+            Side("tar -xf, sync", synced(["tar", "-xf", archive, "-C", out], out), [archive], out,
+                 memory=memory),
+            0.5,
+            unsynced=Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out,
+                          memory=memory)),
         Row("A rebuild",
             Side("skerrow-batch", [args.batch, "--out", out, os.path.join(ref, "result.log")],
                  [ref, package], out, memory=memory),
@@ -315,7 +344,8 @@ def case_b(args, work, rng, pool):
     return title, [
         Row("B extract",
             Side("skerrow-batch", [args.batch, "--out", out, package], [package], out, memory=m),
-            Side("cp", ["cp", entry, out], [entry], out, memory=m), 1.05),
+            Side("cp, sync", synced(["cp", entry, out], out), [entry], out, memory=m), 1.05,
+            unsynced=Side("cp", ["cp", entry, out], [entry], out, memory=m)),
         Row("B rebuild",
             Side("skerrow-batch", [args.batch, "--out", out, log], [entry, package], out,
                  memory=m),
@@ -323,7 +353,9 @@ def case_b(args, work, rng, pool):
         Row("B rebuild, replacing",
             Side("skerrow-batch", [args.batch, "--out", out, log], [entry, package], out,
                  previous_package, memory=m),
-            Side("cp", ["cp", entry, out], [entry], out, previous_file, memory=m), 1.05),
+            Side("cp, sync, mv", synced_replace(entry, out, "00000000.bik"), [entry], out,
+                 previous_file, memory=m), 1.05,
+            unsynced=Side("cp", ["cp", entry, out], [entry], out, previous_file, memory=m)),
     ]
 
 
@@ -409,8 +441,11 @@ def case_e(args, work, rng, pool):
         Row("E extract, many",
             Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
                  memory=memory),
-            Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out, memory=memory),
-            None),
+            Side("tar -xf, sync", synced(["tar", "-xf", archive, "-C", out], out), [archive], out,
+                 memory=memory),
+            None,
+            unsynced=Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out,
+                          memory=memory)),
     ]
 
 
@@ -478,16 +513,16 @@ def case_f(args, work, rng, pool):
 
 def print_table(titles, rows, runs):
     print()
-    header = ("case", "skerrow s", "yardstick", "yard s", "figure", "target", "best", "peak MiB",
-              "yard MiB", "met")
-    widths = (22, 10, 13, 8, 9, 10, 7, 9, 9, 4)
+    header = ("case", "skerrow s", "yardstick", "yard s", "figure", "target", "best", "no sync",
+              "peak MiB", "yard MiB", "met")
+    widths = (22, 10, 14, 8, 9, 10, 7, 8, 9, 9, 4)
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths))
     print(line)
     print("-" * len(line))
     for row in rows:
         cells = (row.case, "%.3f" % row.ours.median(), row.yardstick.label,
                  "%.3f" % row.yardstick.median(), row.figure_text(), row.target_text(),
-                 row.best_text(), "%.1f" % row.ours.peak(), "%.1f" % row.yardstick.peak(),
+                 row.best_text(), row.unsynced_text(), "%.1f" % row.ours.peak(), "%.1f" % row.yardstick.peak(),
                  row.met())
         print("  ".join(c.ljust(w) for c, w in zip(cells, widths)))
     print()
@@ -500,11 +535,14 @@ Figure: our median / the yardstick's (A, B); best: our fastest run / the yardsti
 fastest, not judged. Peak memory is the largest maximum resident
 set of the runs (/usr/bin/time -v); the target is < 32 MiB.
 A and B compare the same bytes: the tar holds the extracted files in the same folders; cp
-copies the entry file. 'B rebuild, replacing' writes over a package already in the
-output folder (cp over an existing file): that replacement is made durable (fsync before
-the rename); the fresh write of 'B rebuild' is not. An extraction waits for its entry files
-to reach the disk (one syncfs) before it writes the result log that names them; tar and cp
-wait for nothing.
+copies the entry file. Where our run waits for the disk, so does its yardstick: an
+extraction waits for its entry files to reach the disk (one syncfs) before it writes the
+result log that names them, so A extract, B extract and E are set against tar -xf or cp
+followed by `sync -f` of the output folder's volume. 'B rebuild, replacing' writes over a
+package already in the output folder and makes the new one durable before renaming it
+over the old: against cp to a file beside, `sync -f`, then mv. The fresh package of
+'B rebuild' is not flushed, and neither is its cp. 'no sync' (information) is our median
+against the yardstick's command alone, without its wait for the disk.
 C: a result log of one line per entry, none naming an existing file, so every entry keeps
 its data and each rebuilt package equals its source byte for byte. 'C replay vs copy'
 (information) sets the whole replay against cp of the same packages, the least such a
@@ -518,7 +556,7 @@ first package with 'List index out of bounds'.
 D: both output files are written as the records are read, so the peak stays that of a
 small file however many records the block holds; cp is there for scale only.
 E: the peak memory of an extraction must not grow with the number of entries; tar -xf of the
-same files for scale.
+same files and sync -f for scale.
 F: each run's own time against an absolute target (the yardstick, cp of the executable, for
 scale). The insertion replays the extraction's result log into a folder holding the edited
 text, with every text changed, and starts each run from the game as shipped.""" % runs)

@@ -178,7 +178,10 @@ void TPosixFileStream::CopyFrom(TFileStream& source, uint64_t count) {
 // head first to line up the source only moves the misalignment to the target. A copy through
 // a block of memory whose reads start on page boundaries came out faster on its own, but not
 // in a whole extraction or rebuild (within the noise of a shared machine), and costs a block
-// of memory more; so the kernel copy stays.
+// of memory more; so the kernel copy stays. Neither did a large copy split between two
+// threads at explicit offsets pay: with copy_file_range the two take turns (ext4 writes one
+// file under one lock), about as fast as one; through pread/pwrite, or pwrite from a mapping
+// of the source, a gigabyte took two to three times as long as the kernel copy.
 bool TPosixFileStream::KernelCopy(TPosixFileStream& source, uint64_t& count) {
 #ifdef __linux__
   while (count > 0) {
