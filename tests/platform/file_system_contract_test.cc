@@ -289,6 +289,17 @@ TEST_P(FileSystemContract, LooksUpCreatesRenamesAndRemoves) {
   EXPECT_FALSE(files_.Exists("a.txt"));
   EXPECT_TRUE(before->SameFileAs(*files_.Open("b.txt", Mode::kRead)));
   EXPECT_TRUE(files_.SameFile("b.txt", "sub/../b.txt"));
+  {
+    // A file just made is the file its path opens, and no other: also while it is new.
+    const std::unique_ptr<TFileStream> made = files_.Open("new.txt", Mode::kCreateNew);
+    const std::unique_ptr<TFileStream> other = files_.Open("new2.txt", Mode::kCreateNew);
+    EXPECT_FALSE(made->SameFileAs(*other));
+    EXPECT_TRUE(made->SameFileAs(*files_.Open("new.txt", Mode::kRead)));
+    EXPECT_FALSE(files_.Open("b.txt", Mode::kRead)->SameFileAs(*made));
+    EXPECT_EQ(made->SizeAtOpen(), 0);
+  }
+  EXPECT_TRUE(files_.Remove("new.txt"));
+  EXPECT_TRUE(files_.Remove("new2.txt"));
   EXPECT_FALSE(files_.Replace("missing", "c.txt"));
   EXPECT_FALSE(files_.Replace("b.txt", "sub"));
   EXPECT_FALSE(files_.Replace("b.txt", "missing/x"));

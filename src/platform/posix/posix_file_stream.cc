@@ -66,6 +66,13 @@ std::unique_ptr<TFileStream> TPosixFileStream::Open(const std::string& path, Mod
   if (path.empty()) ThrowModeError(path, mode, ENOENT);
   const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
   if (fd < 0) ThrowModeError(path, mode, errno);
+  if (mode == Mode::kCreateNew) {
+    // Just made by this very call: an empty file, no folder. An extraction makes one per entry,
+    // so it is not looked up again unless asked which file it is.
+    std::unique_ptr<TPosixFileStream> made(new TPosixFileStream(path, fd, 0, 0, 0));
+    made->identified_ = false;
+    return made;
+  }
   int error = 0;
   std::unique_ptr<TPosixFileStream> stream = Adopt(path, fd, error);
   if (!stream) ThrowModeError(path, mode, error);
@@ -155,9 +162,21 @@ void TPosixFileStream::Close() {
   if (result != 0 && written_) FailWrite(SystemReason(error));
 }
 
+void TPosixFileStream::Identify() const {
+  if (identified_) return;
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) FailRead(SystemReason(fd_ < 0 ? EBADF : errno));
+  device_ = static_cast<uint64_t>(st.st_dev);
+  inode_ = static_cast<uint64_t>(st.st_ino);
+  identified_ = true;
+}
+
 bool TPosixFileStream::SameFileAs(const TFileStream& other) const {
   const auto* posix = dynamic_cast<const TPosixFileStream*>(&other);
-  return posix && device_ == posix->device_ && inode_ == posix->inode_;
+  if (posix == nullptr) return false;
+  Identify();
+  posix->Identify();
+  return device_ == posix->device_ && inode_ == posix->inode_;
 }
 
 void TPosixFileStream::CopyFrom(TFileStream& source, uint64_t count) {

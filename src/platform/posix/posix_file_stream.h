@@ -34,10 +34,13 @@ class TPosixFileStream : public TFileStream {
   TPosixFileStream(const std::string& path, int fd, int64_t size, uint64_t device, uint64_t inode);
 
   [[nodiscard]] bool KernelCopy(TPosixFileStream& source, uint64_t& count);
+  // The volume and number of the file, looked up when first asked for.
+  void Identify() const;
 
   int fd_;
-  uint64_t device_;
-  uint64_t inode_;
+  mutable uint64_t device_;
+  mutable uint64_t inode_;
+  mutable bool identified_ = true;
   bool written_ = false;  // something was written, so a failed close loses data
 };
 
