@@ -279,6 +279,18 @@ def measure_rows(rows, runs, scratch):
                 side.measure(scratch)
 
 
+def extraction_row(case, args, package, archive, out, memory, target):
+    """The extraction of package against `tar -xf` of the same files then `sync -f`, as the
+    extraction waits for the disk too; bare `tar -xf` beside it for information."""
+    tar = ["tar", "-xf", archive, "-C", out]
+    return Row(case,
+               Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
+                    memory=memory),
+               Side("tar -xf, sync", synced(tar, out), [archive], out, memory=memory),
+               target,
+               unsynced=Side("tar -xf", tar, [archive], out, memory=memory))
+
+
 def case_a(args, work, rng, pool):
     count = 2000 if args.quick else 20000
     folder = os.path.join(work, "a")
@@ -300,14 +312,7 @@ def case_a(args, work, rng, pool):
     memory = round(size) + 256  # what either side writes, and some
     title = "A %d entries, %.0f MiB" % (count, size)
     return title, [
-        Row("A extract",
-            Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
-                 memory=memory),
-            Side("tar -xf, sync", synced(["tar", "-xf", archive, "-C", out], out), [archive], out,
-                 memory=memory),
-            0.5,
-            unsynced=Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out,
-                          memory=memory)),
+        extraction_row("A extract", args, package, archive, out, memory, 0.5),
         Row("A rebuild",
             Side("skerrow-batch", [args.batch, "--out", out, os.path.join(ref, "result.log")],
                  [ref, package], out, memory=memory),
@@ -438,14 +443,7 @@ def case_e(args, work, rng, pool):
     memory = round(os.path.getsize(archive) / MIB) + 256
     title = "E %d tiny entries" % count
     return title, [
-        Row("E extract, many",
-            Side("skerrow-batch", [args.batch, "--out", out, package], [package], out,
-                 memory=memory),
-            Side("tar -xf, sync", synced(["tar", "-xf", archive, "-C", out], out), [archive], out,
-                 memory=memory),
-            None,
-            unsynced=Side("tar -xf", ["tar", "-xf", archive, "-C", out], [archive], out,
-                          memory=memory)),
+        extraction_row("E extract, many", args, package, archive, out, memory, None),
     ]
 
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/list_box_text.h"
+
 namespace {
 
 std::string Utf8(const std::wstring& wide) {
@@ -73,10 +75,7 @@ std::vector<std::wstring> ListItems(HWND list) {
   std::vector<std::wstring> items;
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    items.push_back(text);
+    items.push_back(skerrow::ListBoxItemText(list, static_cast<WPARAM>(i)));
   }
   return items;
 }

@@ -39,11 +39,11 @@ TKeptLog KeptResultLog(TFileSystem& files, const std::string& logPath, const std
       keeping = !again.contains(files.PathKey(FileNamePart(parsed.Argument)));
       packageLines = package;
       if (keeping) {
-        if (!formatLine.empty()) kept.Lines.push_back(formatLine);
-        kept.Lines.push_back(line);
+        if (!formatLine.empty()) kept.Lines.Add(formatLine);
+        kept.Lines.Add(line);
       }
     } else if (keeping) {
-      kept.Lines.push_back(line);
+      kept.Lines.Add(line);
       if (packageLines && !line.empty()) {
         kept.Entries.insert(
             files.PathKey(files.IsRelative(line) ? JoinPath(outputDir, line) : line));
@@ -53,7 +53,7 @@ TKeptLog KeptResultLog(TFileSystem& files, const std::string& logPath, const std
   if (!sources) {
     // Something else of the user's, unless it is empty.
     kept.ReplacesOther = !log.Empty();
-    kept.Lines.clear();
+    kept.Lines.Clear();
   }
   return kept;
 }

@@ -13,13 +13,14 @@
 
 #include "formats/format_handlers.h"
 #include "platform/file_system.h"
+#include "platform/saved_lines.h"
 
 namespace skerrow {
 
 struct TKeptLog {
   // The kept sections: each source line with its format line and the lines up to the next
-  // format or source line, as they stand.
-  std::vector<std::string> Lines;
+  // format or source line, as they stand, held as the text the new log begins with.
+  TSavedLines Lines;
   // The PathKeys of the entry files that the kept package sections name.
   TWrittenEntries Entries;
   // The file at the log's place is no result log (no source line in it, or unreadable): the

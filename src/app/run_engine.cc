@@ -78,7 +78,7 @@ TRunResult TRunEngine::Run(const TRunPlan& plan, TRunObserver& observer) {
   jobs_ = plan.Request.Jobs;
   result_lines_.Clear();
   written_entries_.clear();
-  kept_log_.clear();
+  kept_log_.Clear();
   report_.Start(files_, output_dir_);
   // Relative entry paths of a result log are taken against the output folder. A folder that
   // cannot be entered shows when a handler writes into it.
@@ -223,11 +223,9 @@ void TRunEngine::SaveResultLog(const TRunPlan& plan) {
   // naming files that lost their bytes.
   const TFileResult synced = files_.SyncWrittenFiles(output_dir_);
   if (!synced) ThrowWriteError(plan.ResultLog, synced.Reason());
-  const std::string kept = TStringList(kept_log_).Text();
-  WriteFileReplacing(files_, plan.ResultLog,
-                     static_cast<int64_t>(kept.size()) + result_lines_.Size(),
+  WriteFileReplacing(files_, plan.ResultLog, kept_log_.Size() + result_lines_.Size(),
                      [&](TFileStream& log) {
-                       log.WriteBuffer(kept.data(), kept.size());
+                       kept_log_.WriteTo(log);
                        result_lines_.WriteTo(log);
                      });
 }

@@ -206,7 +206,7 @@ class TRunEngine : private THandlerHost {
   int jobs_ = 1;
   TResultLines result_lines_;
   TWrittenEntries written_entries_;
-  std::vector<std::string> kept_log_;  // what the result log keeps of the one it replaces
+  TSavedLines kept_log_;  // what the result log keeps of the one it replaces
   // The section file reader of the text handlers: it keeps the last description it read, and
   // writes it back when it opens the next one.
   TSectionReader sections_;

@@ -61,23 +61,14 @@ const char* const kUsageTail =
     "Exit status: 0 done, 1 an error (shown on stderr), 2 a usage error, 130 a run stopped\n"
     "by Ctrl-C before its last file.\n";
 
-// The number a --code-page value gives: decimal digits only, else 0, which no page is.
-int CodePageNamed(const std::string& value) {
-  if (value.empty() || value.size() > 5 ||
+// The number an option's value gives: up to digits decimal digits and nothing else, else 0
+// (which no code page and no number of jobs is).
+int DecimalValue(const std::string& value, size_t digits) {
+  if (value.empty() || value.size() > digits ||
       value.find_first_not_of("0123456789") != std::string::npos) {
     return 0;
   }
   return std::stoi(value);
-}
-
-// The number a --jobs value gives: 1 to kMaxEntryJobs in decimal digits, else 0.
-int JobsNamed(const std::string& value) {
-  if (value.empty() || value.size() > 2 ||
-      value.find_first_not_of("0123456789") != std::string::npos) {
-    return 0;
-  }
-  const int jobs = std::stoi(value);
-  return jobs >= 1 && jobs <= kMaxEntryJobs ? jobs : 0;
 }
 
 }  // namespace
@@ -136,7 +127,7 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
         options.MakeTable = value;
       } else if (arg.rfind("--code-page", 0) == 0) {
         if (code_page_given) return {std::nullopt, "--code-page is given twice"};
-        options.CodePage = CodePageNamed(value);
+        options.CodePage = DecimalValue(value, 5);
         if (!IsOfferedCodePage(options.CodePage)) {
           return {std::nullopt,
                   "unknown code page '" + value + "' (" + OfferedCodePagesText() + ")"};
@@ -144,8 +135,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args,
         code_page_given = true;
       } else if (arg.rfind("--jobs", 0) == 0) {
         if (options.Jobs != 0) return {std::nullopt, "--jobs is given twice"};
-        options.Jobs = JobsNamed(value);
-        if (options.Jobs == 0) {
+        options.Jobs = DecimalValue(value, 2);
+        if (options.Jobs < 1 || options.Jobs > kMaxEntryJobs) {
           return {std::nullopt, "--jobs needs a number from 1 to " + std::to_string(kMaxEntryJobs) +
                                     ", not '" + value + "'"};
         }

@@ -16,7 +16,6 @@
 // regular entry path was already written in this run, the entry goes to
 // <type folder>/<eight hex digits>_<n><ext> with the smallest n from 2 on not yet written in
 // this run. The result log names the file actually written.
-#include <algorithm>
 #include <unordered_set>
 
 #include "formats/entry_file_name.h"

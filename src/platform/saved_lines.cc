@@ -22,7 +22,6 @@ void TSavedLines::Add(std::string_view line) {
   starts_.push_back((uint64_t{blocks_.size() - 1} << 32) | block.size());
   block += line;
   block += kLineEnd;
-  size_ += static_cast<int64_t>(needed);
 }
 
 std::string TSavedLines::At(long long i) const {
@@ -50,18 +49,17 @@ void TSavedLines::CutBack(int count) {
   blocks_.resize((start >> 32) + 1);
   blocks_.back().resize(start & 0xFFFFFFFFu);
   starts_.resize(static_cast<size_t>(count));
-  size_ = 0;
-  for (const std::string& block : blocks_) size_ += static_cast<int64_t>(block.size());
 }
 
 void TSavedLines::Clear() {
   blocks_ = std::vector<std::string>();
   starts_ = std::vector<uint64_t>();
-  size_ = 0;
 }
 
 int64_t TSavedLines::Size() const {
-  return size_;
+  int64_t size = 0;
+  for (const std::string& block : blocks_) size += static_cast<int64_t>(block.size());
+  return size;
 }
 
 void TSavedLines::WriteTo(TFileStream& stream) const {
@@ -69,7 +67,7 @@ void TSavedLines::WriteTo(TFileStream& stream) const {
 }
 
 void TSavedLines::SaveToFile(TFileSystem& files, const std::string& path) const {
-  WriteFileReplacing(files, path, size_, [this](TFileStream& stream) { WriteTo(stream); });
+  WriteFileReplacing(files, path, Size(), [this](TFileStream& stream) { WriteTo(stream); });
 }
 
 }  // namespace skerrow

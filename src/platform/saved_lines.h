@@ -43,7 +43,6 @@ class TSavedLines {
   std::vector<std::string> blocks_;
   // Where each line begins: its block's index in the high 32 bits, its offset in the low ones.
   std::vector<uint64_t> starts_;
-  int64_t size_ = 0;
 };
 
 }  // namespace skerrow

@@ -9,6 +9,7 @@
 #include "app/view_rules.h"
 #include "app/window_layout.h"
 #include "platform/error.h"
+#include "win32/list_box_text.h"
 #include "win32/menu_bar.h"
 #include "win32/resources.h"
 #include "win32/shortcuts.h"
@@ -491,10 +492,7 @@ void TWin32Window::DrawListItem(const DRAWITEMSTRUCT& item) const {
   }
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  std::wstring text(
-      static_cast<size_t>(SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0)) + 1, L'\0');
-  text.resize(static_cast<size_t>(
-      SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()))));
+  const std::wstring text = ListBoxItemText(item.hwndItem, item.itemID);
   RECT box = item.rcItem;
   box.left += Scale(2);
   box.right -= Scale(2);

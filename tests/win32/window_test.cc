@@ -20,6 +20,7 @@
 #include "gtest/gtest.h"
 #include "support/package_builder.h"
 #include "win32/folder_chooser.h"
+#include "win32/list_box_text.h"
 #include "win32/main_window.h"
 #include "win32/menu_bar.h"
 #include "win32/message_box.h"
@@ -220,12 +221,7 @@ class WindowTest : public ::testing::Test {
     std::vector<std::wstring> items;
     HWND list = Control(TWin32Window::kIdLogList);
     const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-      text.resize(static_cast<size_t>(
-          SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-      items.push_back(text);
-    }
+    for (int i = 0; i < count; ++i) items.push_back(ListBoxItemText(list, i));
     return items;
   }
 
